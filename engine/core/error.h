@@ -32,7 +32,7 @@ const char* error_text(Error error);
 // A value or an error with a message saying what went wrong.
 template <class T>
 class Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
     Result(Error error, std::string message) : value_(), error_(error), message_(std::move(message)) {
         if (error_ == Error::OK) error_ = Error::FAILED;
@@ -47,7 +47,7 @@ public:
     T& value() & { return value_; }
     T take() { return std::move(value_); }
 
-private:
+  private:
     T value_;
     Error error_ = Error::OK;
     std::string message_;
@@ -59,7 +59,9 @@ struct Status {
     std::string message;
 
     static Status success() { return {}; }
-    static Status failure(Error e, std::string msg) { return {e == Error::OK ? Error::FAILED : e, std::move(msg)}; }
+    static Status failure(Error e, std::string msg) {
+        return {e == Error::OK ? Error::FAILED : e, std::move(msg)};
+    }
     bool ok() const { return error == Error::OK; }
     explicit operator bool() const { return ok(); }
 };

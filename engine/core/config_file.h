@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/error.h"
+#include "engine/core/variant.h"
+
+// Settings and small saves as "[section]" headers followed by "key=value" lines, values in the Variant
+// storage text form. Sections and keys keep the order they were first set in. Nothing touches the disk
+// until save(), so a fresh ConfigFile can stand in for a file that does not exist yet.
+class ConfigFile {
+  public:
+    bool has_section(std::string_view section) const;
+    bool has_section_key(std::string_view section, std::string_view key) const;
+    Variant get_value(std::string_view section, std::string_view key, const Variant& fallback = {}) const;
+    // A null value erases the key, and the section with it once empty.
+    void set_value(std::string_view section, std::string_view key, Variant value);
+    void erase_section(std::string_view section);
+    void erase_section_key(std::string_view section, std::string_view key);
+    std::vector<std::string> get_sections() const;
+    std::vector<std::string> get_section_keys(std::string_view section) const;
+    void clear();
+    bool empty() const;
+
+    std::string encode_text() const;
+    static Result<ConfigFile> parse_text(std::string_view text);
+
+    enum class Load_outcome {
+        LOADED,      // read and parsed
+        MISSING,     // no file yet: start empty, nothing to report
+        SET_ASIDE,   // unreadable or unparsable: renamed to set_aside_as, start empty, report message
+        UNREADABLE,  // unusable and could not be renamed either: start empty, and save() will not overwrite
+                     // it
+    };
+    struct Load_report {
+        Load_outcome outcome = Load_outcome::MISSING;
+        std::filesystem::path set_aside_as;
+        std::string message;  // for the log; empty when LOADED or MISSING
+    };
+    // Replaces the contents with the file's. now_unix names the set-aside copy.
+    Load_report load(const std::filesystem::path& file, int64_t now_unix);
+    // Atomic, creating the parent folder when needed. On failure the values stay as they are in memory.
+    Status save(const std::filesystem::path& file) const;
+
+  private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, Variant>> values;
+    };
+
+    const Section* find_section(std::string_view name) const;
+    Section* find_section(std::string_view name);
+    bool is_protected(const std::filesystem::path& file) const;
+    void set_protected(const std::filesystem::path& file, bool protect);
+
+    std::vector<Section> sections_;
+    // Files that load() found unusable and could not move aside: they may hold the player's only copy.
+    std::vector<std::filesystem::path> protected_files_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+// Base of everything that receives signal connections or deferred calls. Its lifetime token lets
+// connections and queued work notice that the object is gone instead of calling into freed memory.
+class Object {
+  public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Expires when the object starts being destroyed.
+    std::weak_ptr<const void> life() const { return life_; }
+
+  protected:
+    // Lets a subclass cut its connections first thing in its destructor, before its members go away.
+    void end_life() { life_.reset(); }
+
+  private:
+    std::shared_ptr<const void> life_;
+};

@@ -1,0 +1,204 @@
+#include "engine/os/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>  // renameat2
+#include <system_error>
+
+#include "engine/os/os.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errno_text(int error_number) {
+    return std::generic_category().message(error_number);
+}
+
+std::string quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+// Closes on every path out of a function, keeping the first error seen by the explicit close().
+class File_descriptor {
+  public:
+    explicit File_descriptor(int fd) : fd_(fd) {}
+    ~File_descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    File_descriptor(const File_descriptor&) = delete;
+    File_descriptor& operator=(const File_descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+Status write_all(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const size_t chunk = std::min<size_t>(data.size() - done, size_t(1) << 30);
+        const ssize_t written = ::write(fd, data.data() + done, chunk);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return Status::failure(Error::ERR_FILE_CANT_WRITE, errno_text(errno));
+        }
+        if (written == 0) return Status::failure(Error::ERR_FILE_CANT_WRITE, "no room left to write");
+        done += static_cast<size_t>(written);
+    }
+    return Status::success();
+}
+
+// Same permissions as the file being replaced, so a private file stays private.
+void copy_mode_of(const fs::path& original, int fd) {
+    struct stat info {};
+    if (::stat(original.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 07777);
+}
+
+// Durability of the rename itself; some file systems cannot sync a folder, which is no reason to fail.
+Status sync_folder(const fs::path& folder) {
+    File_descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return Status::success();
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
+        return Status::failure(Error::ERR_FILE_CANT_WRITE,
+                               "saved, but the folder " + quoted(folder) +
+                                   " could not be flushed to disk: " + errno_text(errno));
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+Status ensure_directory(const fs::path& folder) {
+    if (folder.empty()) return Status::failure(Error::ERR_INVALID_PARAMETER, "no folder given");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        return Status::failure(Error::ERR_CANT_CREATE,
+                               "cannot create the folder " + quoted(folder) + ": " + error.message());
+    }
+    if (!fs::is_directory(folder, error)) {
+        return Status::failure(Error::ERR_CANT_CREATE, quoted(folder) + " exists and is not a folder");
+    }
+    return Status::success();
+}
+
+Result<std::string> read_file(const fs::path& file) {
+    // O_NONBLOCK so that a pipe at that path cannot hang us; it changes nothing for regular files.
+    File_descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return {Error::ERR_FILE_NOT_FOUND, quoted(file) + " does not exist"};
+        }
+        return {Error::ERR_FILE_CANT_READ, "cannot open " + quoted(file) + ": " + errno_text(error)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return {Error::ERR_FILE_CANT_READ, "cannot inspect " + quoted(file) + ": " + errno_text(errno)};
+    }
+    if (S_ISDIR(info.st_mode)) return {Error::ERR_FILE_CANT_READ, quoted(file) + " is a folder, not a file"};
+    if (!S_ISREG(info.st_mode)) return {Error::ERR_FILE_CANT_READ, quoted(file) + " is not a regular file"};
+
+    std::string contents;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {Error::ERR_FILE_CANT_READ, "cannot read " + quoted(file) + ": " + errno_text(errno)};
+        }
+        if (got == 0) break;
+        contents.append(buffer, static_cast<size_t>(got));
+    }
+    return contents;
+}
+
+Status write_file_atomic(const fs::path& file, std::string_view data) {
+    const std::string name = file.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        return Status::failure(Error::ERR_INVALID_PARAMETER, quoted(file) + " does not name a file");
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+
+    // Unique per process and per call, and O_EXCL settles any remaining clash.
+    fs::path temporary;
+    int fd_number = -1;
+    for (int attempt = 0; attempt < 100 && fd_number < 0; ++attempt) {
+        temporary = folder / ("." + name + ".tmp-" + std::to_string(process_id()) + "-" +
+                              std::to_string(monotonic_usec()) + "-" + std::to_string(attempt));
+        fd_number = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_number < 0 && errno != EEXIST) {
+            return Status::failure(Error::ERR_FILE_CANT_WRITE, "cannot save " + quoted(file) +
+                                                                   ": cannot create a file in " +
+                                                                   quoted(folder) + ": " + errno_text(errno));
+        }
+    }
+    if (fd_number < 0) {
+        return Status::failure(
+            Error::ERR_FILE_CANT_WRITE,
+            "cannot save " + quoted(file) + ": no free temporary name in " + quoted(folder));
+    }
+    File_descriptor fd(fd_number);
+    auto give_up = [&](const std::string& what, const std::string& why) {
+        if (fd.valid()) fd.close();
+        ::unlink(temporary.c_str());
+        return Status::failure(Error::ERR_FILE_CANT_WRITE,
+                               "cannot save " + quoted(file) + ": " + what + ": " + why);
+    };
+
+    copy_mode_of(file, fd.get());
+    if (Status written = write_all(fd.get(), data); !written) return give_up("write failed", written.message);
+    if (::fsync(fd.get()) != 0) return give_up("flush to disk failed", errno_text(errno));
+    if (fd.close() != 0) return give_up("close failed", errno_text(errno));
+    if (::rename(temporary.c_str(), file.c_str()) != 0)
+        return give_up("cannot replace it", errno_text(errno));
+    return sync_folder(folder);
+}
+
+Result<fs::path> move_aside(const fs::path& file, int64_t unix_time) {
+    const std::string name = file.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        return {Error::ERR_INVALID_PARAMETER, quoted(file) + " does not name a file"};
+    }
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {Error::ERR_FILE_NOT_FOUND, quoted(file) + " does not exist"};
+        return {Error::ERR_FILE_CANT_READ, "cannot inspect " + quoted(file) + ": " + errno_text(errno)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {Error::ERR_INVALID_PARAMETER,
+                quoted(file) + " is not a regular file; it was left where it is"};
+    }
+
+    const std::string base = name + ".corrupt-" + std::to_string(unix_time);
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            return candidate;
+        }
+        int error = errno;
+        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+            // No "don't replace" rename on this file system: check first, then rename.
+            struct stat existing {};
+            if (::lstat(candidate.c_str(), &existing) == 0) continue;
+            if (::rename(file.c_str(), candidate.c_str()) == 0) return candidate;
+            error = errno;
+        }
+        if (error == EEXIST) continue;
+        return {Error::ERR_FILE_CANT_WRITE,
+                "cannot rename " + quoted(file) + " to " + quoted(candidate) + ": " + errno_text(error)};
+    }
+    return {Error::ERR_ALREADY_EXISTS, "cannot move " + quoted(file) + " aside: every name is taken"};
+}

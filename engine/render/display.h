@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/error.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+// The game's window, or a stand-in for it when running without a screen.
+class Display {
+  public:
+    virtual ~Display();
+
+    virtual Status open(const std::string& title, bool fullscreen) = 0;
+    virtual void set_title(const std::string& title) = 0;
+    virtual std::string title() const = 0;
+    virtual void set_fullscreen(bool fullscreen) = 0;
+    virtual bool is_fullscreen() const = 0;
+    // Pumps OS events; returns false once the window was asked to close.
+    virtual bool poll_events() = 0;
+    virtual void present() = 0;
+    virtual bool is_headless() const = 0;
+};
+
+// No window at all: for tests and servers. Closes only when told to.
+class Headless_display : public Display {
+  public:
+    Status open(const std::string& title, bool fullscreen) override;
+    void set_title(const std::string& title) override { title_ = title; }
+    std::string title() const override { return title_; }
+    void set_fullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
+    bool is_fullscreen() const override { return fullscreen_; }
+    bool poll_events() override { return !close_requested_; }
+    void present() override { ++presented_frames_; }
+    bool is_headless() const override { return true; }
+
+    bool is_open() const { return open_; }
+    void request_close() { close_requested_ = true; }
+    uint64_t presented_frames() const { return presented_frames_; }
+
+  private:
+    std::string title_;
+    bool fullscreen_ = false;
+    bool open_ = false;
+    bool close_requested_ = false;
+    uint64_t presented_frames_ = 0;
+};
+
+// A resizable SDL2 window with an SDL_Renderer. SDL is initialised by open() only, and shut down by the
+// destructor, so constructing one touches nothing.
+class Sdl_display : public Display {
+  public:
+    static constexpr int DEFAULT_WIDTH = 1280;
+    static constexpr int DEFAULT_HEIGHT = 720;
+
+    Sdl_display() = default;
+    ~Sdl_display() override;
+    Sdl_display(const Sdl_display&) = delete;
+    Sdl_display& operator=(const Sdl_display&) = delete;
+
+    Status open(const std::string& title, bool fullscreen) override;
+    void set_title(const std::string& title) override;
+    std::string title() const override { return title_; }
+    void set_fullscreen(bool fullscreen) override;
+    bool is_fullscreen() const override;
+    bool poll_events() override;  // false before open() too: there is no window to keep running
+    void present() override;
+    bool is_headless() const override { return false; }
+
+    bool is_open() const { return window_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+  private:
+    void close();
+
+    std::string title_;
+    bool fullscreen_ = false;
+    bool close_requested_ = false;
+    bool sdl_initialised_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+std::unique_ptr<Display> make_sdl_display();

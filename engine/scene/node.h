@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/signal.h"
+#include "engine/core/task.h"
+
+class SceneTree;
+
+// INHERIT takes the parent's mode (PAUSABLE at the root). WHEN_PAUSED runs only while the tree is paused.
+enum class Process_mode { INHERIT, PAUSABLE, WHEN_PAUSED, ALWAYS, DISABLED };
+
+// A named element of the scene tree. A parent owns its children. Free nodes that may be running
+// (a task, a handler, process) with queue_free(), which waits for the end of the frame.
+class Node : public Object {
+  public:
+    explicit Node(std::string name = {});
+    ~Node() override;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    Node* parent() const { return parent_; }
+    SceneTree* tree() const { return tree_; }
+    bool is_inside_tree() const { return tree_ != nullptr; }
+
+    // Names are kept as given, clashes included: lookups find the first child with the name.
+    Node& add_child(std::unique_ptr<Node> child);
+    template <class T, class... A>
+    T& emplace_child(A&&... args) {
+        auto child = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *child;
+        add_child(std::move(child));
+        return ref;
+    }
+    // Null when `child` is not a child of this node. Its subtree leaves the tree first.
+    std::unique_ptr<Node> remove_child(Node& child);
+
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    size_t child_count() const { return children_.size(); }
+    Node* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    int index_in_parent() const;  // -1 without a parent
+
+    // "A/B/C", "." and ".." steps, or absolute "/root/A" (inside a tree only). Null when not found.
+    Node* get_node(std::string_view path) const;
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
+    // "/root/A/B" inside a tree; outside one, the names from the topmost ancestor down ("A/B").
+    std::string path() const;
+
+    void add_to_group(std::string group);
+    void remove_from_group(std::string_view group);
+    bool is_in_group(std::string_view group) const;
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    // Freed at the end of the tree's current process step (once, however often it is asked). A node
+    // outside a tree stays marked and is queued when it enters one.
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_for_deletion_; }
+
+    Process_mode process_mode = Process_mode::INHERIT;
+    // Whether process callbacks, timers and task waits of this node run now (false outside a tree).
+    bool can_process() const;
+    Process_mode effective_process_mode() const;
+
+    virtual void enter_tree() {}
+    virtual void ready() {}  // once in the node's life, after its children are ready
+    virtual void exit_tree() {}
+    virtual void process(double delta) { (void)delta; }
+    virtual void physics_process(double delta) { (void)delta; }
+
+    // Runs the task now up to its first suspension. The node owns it until it finishes; destroying
+    // the node destroys the task, which is then never resumed.
+    void start_task(Task<> task) { tasks_.start(std::move(task)); }
+    size_t running_task_count() const { return tasks_.size(); }
+
+    Signal<> tree_entered;
+    Signal<> tree_exiting;
+
+  protected:
+    // Engine node types do their own bookkeeping here, so subclasses overriding ready()/process()
+    // without calling the base cannot break them.
+    virtual void internal_ready() {}
+    virtual void internal_process(double delta) { (void)delta; }
+
+  private:
+    friend class SceneTree;
+
+    void propagate_enter(SceneTree* tree);
+    void propagate_ready();
+    void propagate_exit();
+    void collect(std::vector<Node*>& out) const;
+    Node* find_child(std::string_view name) const;
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    SceneTree* tree_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::string> groups_;
+    bool queued_for_deletion_ = false;
+    bool ready_done_ = false;
+    Task_set tasks_;
+};

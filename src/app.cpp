@@ -1,0 +1,209 @@
+#include "app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/audio_server.h"
+#include "engine/i18n/translation.h"
+#include "engine/render/display.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree.h"
+#include "pimlet/pimlet_config.h"
+#include "utils/config.h"
+#include "utils/debug.h"
+#include "utils/options.h"
+
+namespace {
+
+thread_local App* current_app = nullptr;
+
+constexpr const char* GAME_FOLDER_NAME = "quimpa";
+
+}  // namespace
+
+const std::vector<std::string_view>& App::service_order() {
+    // Config before Debug, which reads the build kind; both files are loaded before Options and
+    // Input_info read them; Season before Pimlet_config; Titles before Wobbloid.
+    static const std::vector<std::string_view> order = {
+        "Config", "Debug",   "Options",  "Load",          "Input_info",    "Collisions",
+        "Utils",  "Network", "Client",   "Server",        "Timeline",      "Music",
+        "Season", "Titles",  "Wobbloid", "Pimlet_config", "Object_spawner"};
+    return order;
+}
+
+App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args) {
+    Scope scope(*this);
+    data_dir_ = setup_.data_dir.empty() ? user_data_dir(GAME_FOLDER_NAME) : setup_.data_dir;
+    system_locale_ = setup_.system_locale.empty() ? ::system_locale() : setup_.system_locale;
+
+    real_clock_ = std::make_unique<Real_clock>();
+    if (setup_.headless) {
+        clock_ = std::make_unique<Virtual_clock>();
+    } else {
+        clock_ = std::make_unique<Real_clock>();
+    }
+    local_random_.seed(setup_.seed != 0
+                           ? setup_.seed
+                           : (setup_.headless ? 1
+                                              : static_cast<uint64_t>(monotonic_usec()) ^
+                                                    (static_cast<uint64_t>(process_id()) << 32)));
+
+    tree_ = std::make_unique<SceneTree>();
+    display_ =
+        setup_.headless ? std::unique_ptr<Display>(std::make_unique<Headless_display>()) : make_sdl_display();
+    audio_ = std::make_unique<Audio_server>();
+    translations_ = std::make_unique<Translation_catalogue>();
+    translations_->set_locale(system_locale_);
+
+    auto config = std::make_unique<Config>(Config::Setup{.release = setup_.release,
+                                                         .version_setting = setup_.version_setting,
+                                                         .data_dir = data_dir_,
+                                                         .resource_dir = setup_.resource_dir});
+    config_ = config.get();
+    pending_services_.push_back(std::move(config));
+
+    Debug::Setup debug_setup;
+    debug_setup.release = setup_.release;
+    debug_setup.args = command_line_;
+    debug_setup.data_dir = data_dir_;
+    debug_setup.clock = clock_.get();
+    debug_setup.profiler_clock = real_clock_.get();
+    debug_setup.out = setup_.out;
+    debug_setup.halt = setup_.halt;
+    auto debug = std::make_unique<Debug>(std::move(debug_setup));
+    debug_ = debug.get();
+    pending_services_.push_back(std::move(debug));
+
+    auto options = std::make_unique<Options>();
+    options_ = options.get();
+    pending_services_.push_back(std::move(options));
+
+    auto pimlet_config = std::make_unique<Pimlet_config>();
+    pimlet_config_ = pimlet_config.get();
+    pending_services_.push_back(std::move(pimlet_config));
+}
+
+App::~App() {
+    Scope scope(*this);
+    // Services leave in the reverse order of their start, so each can still reach those it needs.
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+        Node* service = *it;
+        if (service->parent()) service->parent()->remove_child(*service);
+    }
+    services_.clear();
+    tree_.reset();
+    pending_services_.clear();
+}
+
+void App::start() {
+    if (started_) return;
+    started_ = true;
+    Scope scope(*this);
+
+    const Status translations = translations_->load_folder(setup_.resource_dir / "translations");
+    const Status opened = display_->open("", true);
+
+    // The services start in the fixed order as they enter the tree.
+    std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
+    pending_services_.clear();
+    std::stable_sort(services.begin(), services.end(), [](const auto& a, const auto& b) {
+        const auto& order = service_order();
+        return std::find(order.begin(), order.end(), a->name()) <
+               std::find(order.begin(), order.end(), b->name());
+    });
+    for (auto& service : services) {
+        Node& added = tree_->root().add_child(std::move(service));
+        services_.push_back(&added);
+        started_services_.push_back(added.name());
+        if (&added == debug_) {
+            // Debug is up: report what went wrong before it could be told.
+            if (!translations) debug_->print("Translations: ", translations.message);
+            if (!opened) debug_->print("Could not open the window: ", opened.message);
+        }
+    }
+    if (!opened) request_quit();
+}
+
+void App::advance_virtual_clock() {
+    ++ticks_;
+    // Exact on the tick count, so 60 steps are exactly one second.
+    static_cast<Virtual_clock&>(*clock_).set_usec(ticks_ * 1000000 / PHYSICS_TICKS_PER_SECOND);
+}
+
+void App::step() {
+    Scope scope(*this);
+    if (!started_) start();
+    constexpr double tick = 1.0 / PHYSICS_TICKS_PER_SECOND;
+    if (setup_.headless) advance_virtual_clock();
+    tree_->physics_step(tick);
+    tree_->process_step(tick);
+}
+
+int App::run(const std::function<bool()>& stop_requested) {
+    Scope scope(*this);
+    if (!started_) start();
+    constexpr double tick = 1.0 / PHYSICS_TICKS_PER_SECOND;
+    constexpr int max_ticks_per_frame = 8;  // past this the game slows down rather than spiral
+    uint64_t last = clock_->usec();
+    double pending = 0;
+    while (!quit_requested_) {
+        if (!display_->poll_events()) break;
+        if (stop_requested && stop_requested()) break;
+        if (setup_.headless) advance_virtual_clock();
+        const uint64_t now = clock_->usec();
+        const double frame = std::min(static_cast<double>(now - last) / 1e6, 0.25);
+        last = now;
+        pending += frame;
+        int ticks = 0;
+        while (pending >= tick && ticks < max_ticks_per_frame) {
+            tree_->physics_step(tick);
+            pending -= tick;
+            ++ticks;
+        }
+        if (ticks == max_ticks_per_frame) pending = 0;
+        tree_->process_step(frame);
+        display_->present();
+        if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
+App& App::current() {
+    if (!current_app) {
+        // A service reached outside any App is a programming error with no sane fallback.
+        std::fputs("No App is bound: use App::Scope\n", stderr);
+        std::abort();
+    }
+    return *current_app;
+}
+
+App* App::current_or_null() {
+    return current_app;
+}
+
+App::Scope::Scope(App& app) : previous_(current_app) {
+    current_app = &app;
+}
+
+App::Scope::~Scope() {
+    current_app = previous_;
+}
+
+void App::erase_development_bindings() {
+    // The input map arrives with the input devices; nothing is bound to "DEBUG_test" or "console" yet.
+}
+
+std::string tr(std::string_view key) {
+    return App::current().translations().tr(key);
+}
+
+Config& config() {
+    return App::current().config();
+}
+Debug& debug() {
+    return App::current().debug();
+}
+Options& options() {
+    return App::current().options();
+}

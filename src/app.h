@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/os/os.h"
+
+class Audio_server;
+class Config;
+class Debug;
+class Display;
+class Node;
+class Options;
+class Pimlet_config;
+class SceneTree;
+class Translation_catalogue;
+
+struct App_setup {
+    // Headless: no window, no sound, and a virtual clock that advances one physics tick per step.
+    bool headless = true;
+    bool release = QUIMPA_DEFAULT_RELEASE != 0;
+    std::vector<std::string> args;
+    std::filesystem::path data_dir;  // empty: the user's data folder
+    std::filesystem::path resource_dir = QUIMPA_RESOURCE_DIR;
+    std::string version_setting = QUIMPA_VERSION_SETTING;
+    std::string system_locale;                     // empty: from the environment
+    std::ostream* out = nullptr;                   // standard output when null
+    std::function<void(const std::string&)> halt;  // how a development build halts; abort when empty
+    uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
+};
+
+// One running game: the engine's facilities and the global services, started in order.
+// Several Apps can live in one process; the service accessors reach the App bound by Scope.
+class App {
+  public:
+    static constexpr int PHYSICS_TICKS_PER_SECOND = 60;
+
+    // The order in which the global services start: each reads what those before it set up.
+    static const std::vector<std::string_view>& service_order();
+
+    explicit App(App_setup setup = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App headless(App_setup setup = {}) {
+        setup.headless = true;
+        return App(std::move(setup));
+    }
+
+    void start();
+    void step();  // one physics tick and one frame
+    int run(const std::function<bool()>& stop_requested = {});
+    void request_quit() { quit_requested_ = true; }
+
+    static App& current();
+    static App* current_or_null();
+    class Scope {
+      public:
+        explicit Scope(App& app);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        App* previous_;
+    };
+
+    bool is_headless() const { return setup_.headless; }
+    const Command_line& command_line() const { return command_line_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    const std::filesystem::path& resource_dir() const { return setup_.resource_dir; }
+    const std::string& system_locale() const { return system_locale_; }
+    Clock& clock() { return *clock_; }
+    Random_generator& local_random() { return local_random_; }
+    SceneTree& tree() { return *tree_; }
+    Display& display() { return *display_; }
+    Audio_server& audio() { return *audio_; }
+    Translation_catalogue& translations() { return *translations_; }
+
+    Config& config() { return *config_; }
+    Debug& debug() { return *debug_; }
+    Options& options() { return *options_; }
+    Pimlet_config& pimlet_config() { return *pimlet_config_; }
+
+    // In release builds the development test key and the console must be out of reach.
+    void erase_development_bindings();
+
+    // The names of the services in the order they actually started.
+    const std::vector<std::string>& started_services() const { return started_services_; }
+
+  private:
+    void advance_virtual_clock();
+
+    App_setup setup_;
+    Command_line command_line_;
+    std::filesystem::path data_dir_;
+    std::string system_locale_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Clock> real_clock_;
+    Random_generator local_random_;
+    std::unique_ptr<SceneTree> tree_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<Audio_server> audio_;
+    std::unique_ptr<Translation_catalogue> translations_;
+
+    // Built before any of them starts, so each can reach the others; owned by the tree once started.
+    std::vector<std::unique_ptr<Node>> pending_services_;
+    std::vector<Node*> services_;
+    Config* config_ = nullptr;
+    Debug* debug_ = nullptr;
+    Options* options_ = nullptr;
+    Pimlet_config* pimlet_config_ = nullptr;
+
+    std::vector<std::string> started_services_;
+    uint64_t ticks_ = 0;
+    bool started_ = false;
+    bool quit_requested_ = false;
+};
+
+// The translation of a key in the current App's catalogue.
+std::string tr(std::string_view key);

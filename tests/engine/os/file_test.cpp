@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/os/os.h"
+#include "tests/engine/os/test_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class File_test : public ::testing::Test {
+  protected:
+    Test_folder folder;
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+};
+
+}  // namespace
+
+TEST_F(File_test, ReadFileTellsMissingFromUnreadable) {
+    Test_folder::write(folder / "plain", "x");
+    fs::create_directory(folder / "a_folder");
+    struct Case {
+        const char* what;
+        fs::path path;
+        Error expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", folder / "nothing", Error::ERR_FILE_NOT_FOUND},
+        {"missing parent folder", folder / "no_such" / "file", Error::ERR_FILE_NOT_FOUND},
+        {"parent is a regular file", folder / "plain" / "file", Error::ERR_FILE_NOT_FOUND},
+        {"a folder", folder / "a_folder", Error::ERR_FILE_CANT_READ},
+    };
+    for (const Case& c : cases) {
+        Result<std::string> result = read_file(c.path);
+        EXPECT_EQ(result.error(), c.expected) << c.what << ": " << result.message();
+        EXPECT_FALSE(result.message().empty()) << c.what;
+    }
+}
+
+TEST_F(File_test, ReadFileWithoutPermissionIsUnreadable) {
+    const fs::path file = folder / "secret";
+    Test_folder::write(file, "x");
+    fs::permissions(file, fs::perms::none);
+    if (::access(file.c_str(), R_OK) == 0) {
+        GTEST_SKIP() << "running with privileges that ignore permissions";
+    }
+    EXPECT_EQ(read_file(file).error(), Error::ERR_FILE_CANT_READ);
+}
+
+TEST_F(File_test, ReadFileReturnsEveryByte) {
+    // Larger than one read, with NULs and bytes that are not text.
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.push_back(static_cast<char>((i * 7919) & 0xff));
+    Test_folder::write(folder / "blob", bytes);
+    Test_folder::write(folder / "empty", "");
+
+    Result<std::string> blob = read_file(folder / "blob");
+    ASSERT_TRUE(blob.ok()) << blob.message();
+    EXPECT_EQ(blob.value(), bytes);
+    Result<std::string> empty = read_file(folder / "empty");
+    ASSERT_TRUE(empty.ok()) << empty.message();
+    EXPECT_EQ(empty.value(), "");
+}
+
+TEST_F(File_test, WriteFileAtomicReplacesAndLeavesNothingBehind) {
+    const fs::path file = folder / "settings.cfg";
+    ASSERT_TRUE(write_file_atomic(file, "first"));
+    ASSERT_TRUE(write_file_atomic(file, std::string("second\0with nul", 15)));
+    EXPECT_EQ(Test_folder::read(file), std::string("second\0with nul", 15));
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.cfg"});
+}
+
+TEST_F(File_test, WriteFileAtomicKeepsPermissionsOfTheReplacedFile) {
+    const fs::path file = folder / "private";
+    Test_folder::write(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(write_file_atomic(file, "new"));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(File_test, FailedWriteLeavesOldContentsAndNoTemporaryFile) {
+    struct Case {
+        const char* what;
+        fs::path target;
+        std::function<void()> prepare;
+        fs::path untouched;  // what must still hold its old bytes afterwards
+        fs::path folder;     // where no temporary file may be left
+    };
+    const fs::path old_file = folder / "old.cfg";
+    const fs::path dir_target = folder / "is_a_folder";
+    const std::vector<Case> cases = {
+        {"target is a non-empty folder", dir_target,
+         [&] {
+             fs::create_directory(dir_target);
+             Test_folder::write(dir_target / "inside", "old");
+         },
+         dir_target / "inside", folder.path()},
+        {"parent is a regular file", old_file / "child", [&] { Test_folder::write(old_file, "old"); },
+         old_file, folder.path()},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        const auto before = Test_folder::entries(c.folder);
+        Status status = write_file_atomic(c.target, "new contents");
+        EXPECT_FALSE(status.ok()) << c.what;
+        EXPECT_FALSE(status.message.empty()) << c.what;
+        EXPECT_EQ(Test_folder::read(c.untouched), "old") << c.what;
+        EXPECT_EQ(Test_folder::entries(c.folder), before) << c.what;
+    }
+}
+
+TEST_F(File_test, WriteCutShortByFullDiskKeepsOldFile) {
+    const fs::path file = folder / "save.dat";
+    Test_folder::write(file, "old contents");
+    Status status;
+    {
+        File_size_limit limit(1024);
+        status = write_file_atomic(file, std::string(100000, 'n'));
+    }
+    EXPECT_EQ(status.error, Error::ERR_FILE_CANT_WRITE);
+    EXPECT_NE(status.message.find("save.dat"), std::string::npos) << status.message;
+    EXPECT_EQ(Test_folder::read(file), "old contents");
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"save.dat"});
+}
+
+TEST_F(File_test, WriteIntoReadOnlyFolderFails) {
+    const fs::path locked = folder / "locked";
+    fs::create_directory(locked);
+    Test_folder::write(locked / "file", "old");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (!permissions_are_enforced(locked)) GTEST_SKIP() << "running with privileges that ignore permissions";
+    EXPECT_EQ(write_file_atomic(locked / "file", "new").error, Error::ERR_FILE_CANT_WRITE);
+    EXPECT_EQ(Test_folder::read(locked / "file"), "old");
+}
+
+TEST_F(File_test, MoveAsideNumbersCopiesAndKeepsBytes) {
+    const fs::path file = folder / "settings.cfg";
+    const std::vector<std::string> expected_names = {
+        "settings.cfg.corrupt-1700000000",
+        "settings.cfg.corrupt-1700000000-2",
+        "settings.cfg.corrupt-1700000000-3",
+    };
+    for (size_t i = 0; i < expected_names.size(); ++i) {
+        const std::string bytes = "garbage " + std::to_string(i) + std::string("\0\xff", 2);
+        Test_folder::write(file, bytes);
+        Result<fs::path> moved = move_aside(file, 1700000000);
+        ASSERT_TRUE(moved.ok()) << moved.message();
+        EXPECT_EQ(moved.value(), folder / expected_names[i]);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(Test_folder::read(moved.value()), bytes);
+    }
+    // Earlier copies were not overwritten by later ones.
+    EXPECT_EQ(Test_folder::read(folder / expected_names[0]), "garbage 0" + std::string("\0\xff", 2));
+}
+
+TEST_F(File_test, MoveAsideRefusesWhatIsNotAFile) {
+    fs::create_directory(folder / "a_folder");
+    EXPECT_EQ(move_aside(folder / "nothing", 5).error(), Error::ERR_FILE_NOT_FOUND);
+    EXPECT_FALSE(move_aside(folder / "a_folder", 5).ok());
+    EXPECT_TRUE(fs::is_directory(folder / "a_folder"));
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"a_folder"});
+}
+
+TEST_F(File_test, EnsureDirectory) {
+    const fs::path nested = folder / "a" / "b" / "c";
+    EXPECT_TRUE(ensure_directory(nested));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(ensure_directory(nested)) << "already there is fine";
+
+    Test_folder::write(folder / "plain", "x");
+    EXPECT_FALSE(ensure_directory(folder / "plain"));
+    EXPECT_FALSE(ensure_directory(folder / "plain" / "below"));
+    EXPECT_EQ(Test_folder::read(folder / "plain"), "x");
+}

@@ -1,0 +1,63 @@
+#include "engine/render/display.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Headless_display, RemembersWhatItIsTold) {
+    Headless_display display;
+    EXPECT_TRUE(display.is_headless());
+    EXPECT_FALSE(display.is_open());
+    ASSERT_TRUE(display.open("First", true).ok());
+    EXPECT_TRUE(display.is_open());
+    EXPECT_EQ(display.title(), "First");
+    EXPECT_TRUE(display.is_fullscreen());
+
+    display.set_title("Second");
+    display.set_fullscreen(false);
+    EXPECT_EQ(display.title(), "Second");
+    EXPECT_FALSE(display.is_fullscreen());
+    display.set_fullscreen(true);
+    EXPECT_TRUE(display.is_fullscreen());
+}
+
+TEST(Headless_display, RunsUntilAskedToClose) {
+    Headless_display display;
+    ASSERT_TRUE(display.open("Game", false).ok());
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_TRUE(display.poll_events()) << frame;
+        display.present();
+    }
+    EXPECT_EQ(display.presented_frames(), 5u);
+    display.request_close();
+    EXPECT_FALSE(display.poll_events());
+    EXPECT_FALSE(display.poll_events());  // stays closed
+}
+
+TEST(Headless_display, UsableThroughTheInterface) {
+    std::unique_ptr<Display> display = std::make_unique<Headless_display>();
+    ASSERT_TRUE(display->open("Game", false).ok());
+    EXPECT_TRUE(display->poll_events());
+    EXPECT_TRUE(display->is_headless());
+}
+
+// Constructing and configuring an unopened SDL display must not bring SDL up: tests and servers create
+// one without a screen.
+TEST(Sdl_display, TouchesNothingUntilOpened) {
+    const Uint32 before = SDL_WasInit(0);
+    {
+        std::unique_ptr<Display> display = make_sdl_display();
+        EXPECT_FALSE(display->is_headless());
+        display->set_title("Not yet");
+        display->set_fullscreen(true);
+        EXPECT_EQ(display->title(), "Not yet");
+        EXPECT_TRUE(display->is_fullscreen());
+        EXPECT_FALSE(display->poll_events());  // no window to keep running
+        display->present();
+        EXPECT_EQ(SDL_WasInit(0), before);
+    }
+    EXPECT_EQ(SDL_WasInit(0), before);
+}
+
+}  // namespace

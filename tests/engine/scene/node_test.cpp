@@ -1,0 +1,254 @@
+#include "engine/scene/node.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_tree.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Logs its callbacks as "<event> <name>".
+class Probe : public Node {
+  public:
+    Probe(std::string name, Log& log) : Node(std::move(name)), log_(log) {}
+    ~Probe() override { log_.push_back("free " + name()); }
+    void enter_tree() override { log_.push_back("enter " + name()); }
+    void ready() override { log_.push_back("ready " + name()); }
+    void exit_tree() override { log_.push_back("exit " + name()); }
+    void process(double) override {
+        log_.push_back("process " + name());
+        if (on_process) on_process();
+    }
+    void physics_process(double) override { log_.push_back("physics " + name()); }
+
+    std::function<void()> on_process;
+
+  private:
+    Log& log_;
+};
+
+std::unique_ptr<Probe> probe(const char* name, Log& log) {
+    return std::make_unique<Probe>(name, log);
+}
+
+TEST(Node, EnterReadyExitOrder) {
+    Log log;
+    SceneTree tree;
+    auto a = probe("A", log);
+    Node& b = a->add_child(probe("B", log));
+    a->add_child(probe("C", log));
+    b.add_child(probe("D", log));
+    b.tree_entered.connect(b, [&] { log.push_back("signal entered B"); });
+    b.tree_exiting.connect(b, [&] { log.push_back("signal exiting B"); });
+    Node& a_ref = tree.root().add_child(std::move(a));
+    EXPECT_EQ(log, (Log{"enter A", "enter B", "signal entered B", "enter D", "enter C", "ready D", "ready B",
+                        "ready C", "ready A"}));
+
+    log.clear();
+    std::unique_ptr<Node> taken = tree.root().remove_child(a_ref);
+    EXPECT_EQ(log, (Log{"exit D", "exit B", "signal exiting B", "exit C", "exit A"}));
+    EXPECT_FALSE(b.is_inside_tree());
+
+    log.clear();
+    tree.root().add_child(std::move(taken));
+    EXPECT_EQ(log, (Log{"enter A", "enter B", "signal entered B", "enter D", "enter C"}));  // ready only once
+}
+
+TEST(Node, GetNodePaths) {
+    SceneTree tree;
+    Node& a = tree.root().emplace_child<Node>("A");
+    Node& b = a.emplace_child<Node>("B");
+    Node& c = b.emplace_child<Node>("C");
+    Node& first_twin = a.emplace_child<Node>("Twin");
+    a.emplace_child<Node>("Twin");
+    struct Case {
+        const Node* from;
+        const char* path;
+        const Node* expected;
+    };
+    const std::vector<Case> cases = {
+        {&a, "B", &b},
+        {&a, "B/C", &c},
+        {&tree.root(), "A/B/C", &c},
+        {&c, "..", &b},
+        {&c, ".", &c},
+        {&c, "../../B/./C", &c},
+        {&c, "/root/A/B", &b},
+        {&c, "/root", &tree.root()},
+        {&a, "Twin", &first_twin},
+        {&tree.root(), "..", nullptr},
+        {&c, "/root/..", nullptr},
+        {&c, "/A", nullptr},
+        {&c, "/", nullptr},
+        {&a, "", nullptr},
+        {&a, "B//C", nullptr},
+        {&a, "B/", nullptr},
+        {&a, "Missing", nullptr},
+        {&a, "B/C/D", nullptr},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.from->get_node(test.path), test.expected) << test.from->name() << " -> " << test.path;
+    }
+    EXPECT_EQ(c.path(), "/root/A/B/C");
+
+    std::unique_ptr<Node> outside = a.remove_child(b);
+    EXPECT_EQ(c.get_node("/root/A"), nullptr);  // absolute paths need a tree
+    EXPECT_EQ(c.get_node(".."), &b);
+    EXPECT_EQ(c.path(), "B/C");
+}
+
+TEST(Node, GroupsInTreeOrder) {
+    SceneTree tree;
+    Node& a = tree.root().emplace_child<Node>("A");
+    Node& b = a.emplace_child<Node>("B");
+    Node& c = tree.root().emplace_child<Node>("C");
+    c.add_to_group("enemies");
+    b.add_to_group("enemies");
+    b.add_to_group("enemies");
+    a.add_to_group("friends");
+    EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<Node*>{&b, &c}));
+    b.remove_from_group("enemies");
+    EXPECT_FALSE(b.is_in_group("enemies"));
+    EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<Node*>{&c}));
+    std::unique_ptr<Node> gone = tree.root().remove_child(a);
+    EXPECT_TRUE(tree.get_nodes_in_group("friends").empty());
+}
+
+TEST(Node, ProcessRunsParentsBeforeChildrenPhysicsSeparately) {
+    Log log;
+    SceneTree tree;
+    Node& a = tree.root().add_child(probe("A", log));
+    a.add_child(probe("B", log));
+    tree.root().add_child(probe("C", log));
+    log.clear();
+    tree.physics_step(0.1);
+    EXPECT_EQ(log, (Log{"physics A", "physics B", "physics C"}));
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_EQ(log, (Log{"process A", "process B", "process C"}));
+    EXPECT_EQ(tree.process_frames(), 1u);
+    EXPECT_EQ(tree.physics_frames(), 1u);
+}
+
+TEST(Node, ProcessModesAgainstPause) {
+    using M = Process_mode;
+    struct Case {
+        M parent, child;
+        bool paused;
+        bool runs;
+    };
+    const std::vector<Case> cases = {
+        {M::INHERIT, M::INHERIT, false, true},      {M::INHERIT, M::INHERIT, true, false},
+        {M::PAUSABLE, M::INHERIT, false, true},     {M::PAUSABLE, M::INHERIT, true, false},
+        {M::WHEN_PAUSED, M::INHERIT, false, false}, {M::WHEN_PAUSED, M::INHERIT, true, true},
+        {M::ALWAYS, M::INHERIT, false, true},       {M::ALWAYS, M::INHERIT, true, true},
+        {M::DISABLED, M::INHERIT, false, false},    {M::DISABLED, M::INHERIT, true, false},
+        {M::DISABLED, M::ALWAYS, true, true},       {M::ALWAYS, M::PAUSABLE, true, false},
+        {M::ALWAYS, M::DISABLED, false, false},     {M::PAUSABLE, M::WHEN_PAUSED, true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "parent " << int(test.parent) << " child " << int(test.child)
+                                        << " paused " << test.paused);
+        Log log;
+        SceneTree tree;
+        Node& parent = tree.root().emplace_child<Node>("P");
+        parent.process_mode = test.parent;
+        Node& child = parent.add_child(probe("C", log));
+        child.process_mode = test.child;
+        tree.set_paused(test.paused);
+        log.clear();
+        tree.physics_step(0.1);
+        tree.process_step(0.1);
+        EXPECT_EQ(child.can_process(), test.runs);
+        EXPECT_EQ(log, test.runs ? (Log{"physics C", "process C"}) : Log{});
+    }
+}
+
+TEST(Node, QueueFreeWaitsForTheEndOfTheStepAndFreesOnce) {
+    Log log;
+    SceneTree tree;
+    Probe& a = static_cast<Probe&>(tree.root().add_child(probe("A", log)));
+    Probe& b = static_cast<Probe&>(tree.root().add_child(probe("B", log)));
+    a.add_child(probe("A1", log));
+    bool b_saw_a = false;
+    a.on_process = [&] {
+        a.queue_free();
+        a.queue_free();
+    };
+    b.on_process = [&] { b_saw_a = tree.root().get_node("A") == &a; };
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_TRUE(b_saw_a);
+    EXPECT_EQ(log, (Log{"process A", "process A1", "process B", "exit A1", "exit A", "free A", "free A1"}));
+    EXPECT_EQ(tree.root().child_count(), 1u);
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_EQ(log, Log{"process B"});
+}
+
+TEST(Node, QueuedNodeAndItsAncestorBothFreedSafely) {
+    Log log;
+    SceneTree tree;
+    Node& a = tree.root().add_child(probe("A", log));
+    Node& b = a.add_child(probe("B", log));
+    b.queue_free();
+    a.queue_free();
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_EQ(log, (Log{"process A", "process B", "exit B", "free B", "exit A", "free A"}));
+    EXPECT_EQ(tree.root().child_count(), 0u);
+}
+
+TEST(Node, NodesAddedOrRemovedDuringAStep) {
+    Log log;
+    SceneTree tree;
+    Probe& a = static_cast<Probe&>(tree.root().add_child(probe("A", log)));
+    Node& b = tree.root().add_child(probe("B", log));
+    bool first = true;
+    a.on_process = [&] {
+        if (!first) return;
+        first = false;
+        tree.root().remove_child(b);  // dropped: freed right now, before its turn
+        a.add_child(probe("New", log));
+    };
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_EQ(log, (Log{"process A", "exit B", "free B", "enter New", "ready New"}));
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_EQ(log, (Log{"process A", "process New"}));
+}
+
+TEST(Node, CallDeferredRunsAtTheEndOfTheStepWhileItsOwnerLives) {
+    Log log;
+    SceneTree tree;
+    Probe& a = static_cast<Probe&>(tree.root().add_child(probe("A", log)));
+    auto owner = std::make_unique<Node>("owner");
+    a.on_process = [&] {
+        tree.call_deferred(a, [&] { log.push_back("deferred kept"); });
+        tree.call_deferred(*owner, [&] { log.push_back("deferred dropped"); });
+        owner.reset();
+    };
+    log.clear();
+    tree.process_step(0.1);
+    EXPECT_EQ(log, (Log{"process A", "deferred kept"}));
+}
+
+TEST(Node, TreeDestructionExitsEveryNode) {
+    Log log;
+    {
+        SceneTree tree;
+        Node& a = tree.root().add_child(probe("A", log));
+        a.add_child(probe("B", log));
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"exit B", "exit A", "free A", "free B"}));
+}
+
+}  // namespace

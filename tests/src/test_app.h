@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app.h"
+
+// A headless App over a fresh data folder of its own, with its output captured.
+class Test_app {
+  public:
+    explicit Test_app(App_setup setup = {}) {
+        static int counter = 0;
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quimpa-test-" + std::to_string(process_id()) + "-" + std::to_string(counter++) + "-" +
+                (info ? std::string(info->name()) : std::string("x")));
+        std::filesystem::remove_all(dir_);
+        setup_ = std::move(setup);
+        if (setup_.data_dir.empty()) setup_.data_dir = dir_ / "data";
+        if (setup_.system_locale.empty()) setup_.system_locale = "en_US";
+        setup_.out = &out_;
+        if (!setup_.halt) setup_.halt = [this](const std::string& message) { halts_.push_back(message); };
+    }
+    ~Test_app() {
+        scope_.reset();
+        app_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // Files to find at start-up go here before start().
+    void write_data_file(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(setup_.data_dir);
+        std::ofstream(setup_.data_dir / name) << text;
+    }
+
+    App& start() {
+        app_ = std::make_unique<App>(setup_);
+        app_->start();
+        scope_ = std::make_unique<App::Scope>(*app_);
+        return *app_;
+    }
+
+    App& app() { return *app_; }
+    const std::filesystem::path& data_dir() const { return setup_.data_dir; }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::string output() const { return out_.str(); }
+    const std::vector<std::string>& halts() const { return halts_; }
+
+  private:
+    std::filesystem::path dir_;
+    App_setup setup_;
+    std::ostringstream out_;
+    std::vector<std::string> halts_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<App::Scope> scope_;
+};
