@@ -96,18 +96,8 @@ void Config::ready() {
 
 void Config::load_file(ConfigFile& target, const char* name) {
     const ConfigFile::Load_report report = target.load(data_dir_ / name, unix_time());
-    switch (report.outcome) {
-        case ConfigFile::Load_outcome::LOADED:
-        case ConfigFile::Load_outcome::MISSING: break;
-        case ConfigFile::Load_outcome::SET_ASIDE:
-            debug().print("Could not read ", name, " (", report.message, "); kept it as ",
-                          report.set_aside_as.string(), " and started with defaults");
-            break;
-        case ConfigFile::Load_outcome::UNREADABLE:
-            debug().print("Could not read ", name, " (", report.message,
-                          "); started with defaults and will not overwrite it");
-            break;
-    }
+    // The report says where an unreadable file went, or that it is kept untouched.
+    if (!report.message.empty()) debug().print("Could not read ", name, ": ", report.message);
 }
 
 void Config::create_platform() {

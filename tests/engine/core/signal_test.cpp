@@ -133,4 +133,37 @@ TEST(Signal, HandlerMayDestroyItsOwnReceiver) {
     EXPECT_EQ(signal.connection_count(), 0u);
 }
 
+struct Kept_alive_by_its_handler {
+    Signal<> done;
+};
+
+// A handler may hold the last reference to the object owning the signal (the usual way to keep
+// something alive until a callback fires): dropping that handler then frees the signal itself.
+TEST(Signal, DroppingAHandlerMayFreeTheSignal) {
+    struct Case {
+        const char* how;
+        std::function<void(Signal<>&, Connection)> drop;
+    };
+    const std::vector<Case> cases = {
+        {"one-shot fires", [](Signal<>& s, Connection) { s.emit(); }},
+        {"disconnect", [](Signal<>& s, Connection c) { s.disconnect(c); }},
+        {"disconnect_all", [](Signal<>& s, Connection) { s.disconnect_all(); }},
+        {"disconnect from a handler",
+         [](Signal<>& s, Connection c) {
+             s.connect_free([&s, c] { s.disconnect(c); }, true);
+             s.emit();
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        auto owner = std::make_shared<Kept_alive_by_its_handler>();
+        std::weak_ptr<Kept_alive_by_its_handler> watch = owner;
+        Signal<>& signal = owner->done;
+        Connection connection = signal.connect_free([keep = owner] {}, true);
+        owner.reset();
+        test.drop(signal, connection);
+        EXPECT_TRUE(watch.expired());
+    }
+}
+
 }  // namespace
