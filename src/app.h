@@ -80,6 +80,8 @@ class App {
     const std::string& system_locale() const { return system_locale_; }
     Clock& clock() { return *clock_; }
     Random_generator& local_random() { return local_random_; }
+    // The generator every peer of a game seeds alike; the network service takes it over.
+    Random_generator& shared_random() { return shared_random_; }
     SceneTree& tree() { return *tree_; }
     Display& display() { return *display_; }
     Audio_server& audio() { return *audio_; }
@@ -106,6 +108,7 @@ class App {
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Clock> real_clock_;
     Random_generator local_random_;
+    Random_generator shared_random_;
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<Audio_server> audio_;

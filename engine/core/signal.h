@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -117,9 +118,10 @@ class Signal {
     Connection add(std::weak_ptr<const void> receiver, bool tracked, Handler handler, bool one_shot) {
         if (!handler) return {};
         // Receivers may die without telling us; sweep their slots once in a while so the list stays small.
+        std::vector<std::shared_ptr<Slot>> swept;
         if (emit_depth_ == 0 && slots_.size() >= sweep_at_) {
             dirty_ = true;
-            compact();
+            swept = take_dead();
             sweep_at_ = std::max<size_t>(16, slots_.size() * 2);
         }
         auto slot = std::make_shared<Slot>();
@@ -132,14 +134,23 @@ class Signal {
         return Connection{slots_.back()->id};
     }
 
-    void compact() {
+    // A dropped handler may hold the last reference to this Signal's owner: it must be the last
+    // thing to go, after the list is consistent and nothing of `this` is touched any more.
+    void compact() { take_dead(); }
+
+    std::vector<std::shared_ptr<Slot>> take_dead() {
+        std::vector<std::shared_ptr<Slot>> dead;
         if (!dirty_) {
             // Expired receivers do not set dirty_; check cheaply whether any slot is dead.
             if (std::all_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->live(); }))
-                return;
+                return dead;
         }
-        std::erase_if(slots_, [](const auto& slot) { return !slot->live(); });
+        auto keep_end = std::stable_partition(slots_.begin(), slots_.end(),
+                                              [](const auto& slot) { return slot->live(); });
+        dead.assign(std::make_move_iterator(keep_end), std::make_move_iterator(slots_.end()));
+        slots_.erase(keep_end, slots_.end());
         dirty_ = false;
+        return dead;
     }
 
     std::vector<std::shared_ptr<Slot>> slots_;

@@ -72,6 +72,15 @@ int Node::index_in_parent() const {
     return -1;
 }
 
+void Node::move_child(Node& child, size_t index) {
+    if (child.parent_ != this) return;
+    const int from = child.index_in_parent();
+    std::unique_ptr<Node> owned = std::move(children_[static_cast<size_t>(from)]);
+    children_.erase(children_.begin() + from);
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), std::move(owned));
+}
+
 Node* Node::find_child(std::string_view name) const {
     for (const auto& child : children_) {
         if (child->name_ == name) return child.get();

@@ -45,6 +45,8 @@ class Node : public Object {
     size_t child_count() const { return children_.size(); }
     Node* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     int index_in_parent() const;  // -1 without a parent
+    // Moves a child to another place among its siblings (clamped to the last); the others keep their order.
+    void move_child(Node& child, size_t index);
 
     // "A/B/C", "." and ".." steps, or absolute "/root/A" (inside a tree only). Null when not found.
     Node* get_node(std::string_view path) const;
