@@ -241,7 +241,7 @@ void ConfigFile::set_protected(const fs::path& file, bool protect) {
 
 ConfigFile::Load_report ConfigFile::load(const fs::path& file, int64_t now_unix) {
     clear();
-    Result<std::string> contents = read_file(file);
+    Result<std::string> contents = read_file(file, MAX_FILE_SIZE);
     if (contents.error() == Error::ERR_FILE_NOT_FOUND) {
         set_protected(file, false);
         return {Load_outcome::MISSING, {}, {}};

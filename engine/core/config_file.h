@@ -15,6 +15,9 @@
 // until save(), so a fresh ConfigFile can stand in for a file that does not exist yet.
 class ConfigFile {
   public:
+    // Settings and saves are small; a larger file is not ours and is set aside unread.
+    static constexpr size_t MAX_FILE_SIZE = 64 * 1024 * 1024;
+
     bool has_section(std::string_view section) const;
     bool has_section_key(std::string_view section, std::string_view key) const;
     Variant get_value(std::string_view section, std::string_view key, const Variant& fallback = {}) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdlib>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -107,7 +108,10 @@ class [[nodiscard]] Task {
     }
     Handle release() noexcept { return std::exchange(handle_, {}); }
 
-    bool await_ready() const noexcept { return handle_.done(); }
+    bool await_ready() const noexcept {
+        if (!handle_) std::abort();  // awaiting an empty or moved-from task is a programming error
+        return handle_.done();
+    }
     // Runs the subtask here rather than by symmetric transfer: that is only stack-safe when the
     // compiler makes it a tail call, which sanitizer builds do not. A subtask that finishes at once
     // therefore costs no stack, however many are awaited in a row.

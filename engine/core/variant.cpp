@@ -40,6 +40,8 @@ static constexpr size_t index_threshold = 16;
 // ---- Color ----
 
 Color Color::from_hsv(double h, double s, double v, double a) {
+    // NaN or infinity cannot wrap, and would reach the int conversion below (undefined).
+    if (!std::isfinite(h)) h = 0;
     h -= std::floor(h);
     double h6 = h * 6;
     double sector = std::floor(h6);

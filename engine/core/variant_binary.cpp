@@ -1,5 +1,6 @@
 // Binary form of a Variant: one tag byte then a little-endian payload.
 // This is a file and wire format: tag numbers and layouts must never change.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -49,6 +50,38 @@ static void put_count(Byte_array& out, size_t n) {
     put_u32(out, n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n));
 }
 
+// The decoder takes only UTF-8, but a text may hold any bytes: each stray byte is written as U+FFFD so
+// that what we write always reads back.
+static bool needs_repair(const Variant& v) {
+    return v.is_text() && !is_valid_utf8(v.as_text());
+}
+
+static std::string repaired_utf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (size_t i = 0; i < s.size();) {
+        size_t len = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : utf8_sequence_length(s, i);
+        if (len == 0) {
+            out += "\xef\xbf\xbd";
+            ++i;
+        } else {
+            out.append(s, i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
+// Keys that differ only in stray bytes become one key once repaired: the first one is kept.
+static Dictionary with_repaired_keys(const Dictionary& d) {
+    Dictionary out;
+    for (const auto& [k, v] : d) {
+        Variant key = needs_repair(k) ? Variant(repaired_utf8(k.as_text())) : k;
+        if (!out.has(key)) out.set(std::move(key), v);
+    }
+    return out;
+}
+
 void encode_binary_into(const Variant& value, Byte_array& out) {
     switch (value.type()) {
         case Variant::Type::NIL: put_tag(out, Binary_tag::NIL); break;
@@ -72,6 +105,10 @@ void encode_binary_into(const Variant& value, Byte_array& out) {
             put_reals(out, {value.as_real()});
             break;
         case Variant::Type::TEXT: {
+            if (needs_repair(value)) {
+                encode_binary_into(Variant(repaired_utf8(value.as_text())), out);
+                break;
+            }
             const std::string& s = value.as_text();
             put_tag(out, Binary_tag::TEXT);
             put_count(out, s.size());
@@ -107,6 +144,10 @@ void encode_binary_into(const Variant& value, Byte_array& out) {
         }
         case Variant::Type::DICTIONARY: {
             const Dictionary& d = value.as_dictionary();
+            if (std::any_of(d.begin(), d.end(), [](const auto& e) { return needs_repair(e.first); })) {
+                encode_binary_into(Variant(with_repaired_keys(d)), out);
+                break;
+            }
             put_tag(out, Binary_tag::DICTIONARY);
             put_count(out, d.size());
             size_t left = UINT32_MAX;

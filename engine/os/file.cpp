@@ -93,7 +93,7 @@ Status ensure_directory(const fs::path& folder) {
     return Status::success();
 }
 
-Result<std::string> read_file(const fs::path& file) {
+Result<std::string> read_file(const fs::path& file, size_t max_size) {
     // O_NONBLOCK so that a pipe at that path cannot hang us; it changes nothing for regular files.
     File_descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
@@ -119,6 +119,10 @@ Result<std::string> read_file(const fs::path& file) {
             return {Error::ERR_FILE_CANT_READ, "cannot read " + quoted(file) + ": " + errno_text(errno)};
         }
         if (got == 0) break;
+        if (static_cast<size_t>(got) > max_size - contents.size()) {
+            return {Error::ERR_FILE_CANT_READ,
+                    quoted(file) + " is larger than " + std::to_string(max_size) + " bytes"};
+        }
         contents.append(buffer, static_cast<size_t>(got));
     }
     return contents;

@@ -11,8 +11,8 @@
 Status ensure_directory(const std::filesystem::path& folder);
 
 // The whole file. ERR_FILE_NOT_FOUND when nothing is there, ERR_FILE_CANT_READ when something is there but
-// cannot be read (a folder, no permission, an I/O error).
-Result<std::string> read_file(const std::filesystem::path& file);
+// cannot be read (a folder, no permission, an I/O error, or more than max_size bytes).
+Result<std::string> read_file(const std::filesystem::path& file, size_t max_size = SIZE_MAX);
 
 // Replaces the file so that a crash or a full disk leaves either the old contents or the new ones, never a
 // mix: the data goes to a temporary file in the same folder, is flushed to disk, then renamed over the

@@ -21,7 +21,8 @@ void Sdl_display::close() {
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (sdl_initialised_) SDL_Quit();
+    // Only our own reference: sound or timers may still be using SDL.
+    if (sdl_initialised_) SDL_QuitSubSystem(SDL_SUBSYSTEMS);
     sdl_initialised_ = false;
 }
 
@@ -31,10 +32,16 @@ Status Sdl_display::open(const std::string& title, bool fullscreen) {
     fullscreen_ = fullscreen;
     close_requested_ = false;
 
-    if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
-        Status status = sdl_failure(Error::ERR_UNAVAILABLE, "could not initialise SDL");
-        SDL_Quit();  // SDL_Init may have brought up some subsystems before failing
-        return status;
+    // One at a time, so a failure undoes exactly what this call brought up and nothing of anyone else's.
+    Uint32 initialised = 0;
+    for (Uint32 subsystem :
+         {Uint32{SDL_INIT_VIDEO}, Uint32{SDL_INIT_EVENTS}, Uint32{SDL_INIT_GAMECONTROLLER}}) {
+        if (SDL_InitSubSystem(subsystem) != 0) {
+            Status status = sdl_failure(Error::ERR_UNAVAILABLE, "could not initialise SDL");
+            SDL_QuitSubSystem(initialised);
+            return status;
+        }
+        initialised |= subsystem;
     }
     sdl_initialised_ = true;
 

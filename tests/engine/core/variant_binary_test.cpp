@@ -172,6 +172,30 @@ TEST(Variant_binary, keys_that_differ_only_in_type_are_not_duplicates) {
     EXPECT_EQ(got.value().as_dictionary().size(), 3u);
 }
 
+// A text may hold any bytes (the storage text keeps them), but the decoder accepts only UTF-8: what the
+// encoder writes must always read back, or one stray byte would make a whole save unreadable.
+TEST(Variant_binary, text_that_is_not_utf8_is_written_readable) {
+    const std::string bad = "\xef\xbf\xbd";  // U+FFFD
+    struct Case {
+        Variant value;
+        Variant expected;
+    };
+    const std::vector<Case> cases = {
+        {"ok\xff", "ok" + bad},
+        {"\xc0\x80 \xe2\x82", bad + bad + " " + bad + bad},
+        {Array{"\xfe", "\xe6\x97\xa5"}, Array{bad, "\xe6\x97\xa5"}},
+        {Dictionary{{"\xff", "\xfe"}, {1, 2}}, Dictionary{{bad, bad}, {1, 2}}},
+        // Two keys that repair to the same text: the first one stays.
+        {Dictionary{{"\xff", 1}, {"\xfe", 2}, {"x", 3}}, Dictionary{{bad, 1}, {"x", 3}}},
+    };
+    for (const Case& c : cases) {
+        Result<Variant> back = decode_binary(encode_binary(c.value));
+        ASSERT_TRUE(back.ok()) << c.value.to_storage_text() << ": " << back.message();
+        EXPECT_TRUE(identical(back.value(), c.expected, true))
+            << c.value.to_storage_text() << " came back as " << back.value().to_storage_text();
+    }
+}
+
 static Byte_array nested_arrays(size_t depth) {
     Byte_array out;
     for (size_t i = 0; i < depth; ++i)

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Headless_display, RemembersWhatItIsTold) {
@@ -58,6 +60,23 @@ TEST(Sdl_display, TouchesNothingUntilOpened) {
         EXPECT_EQ(SDL_WasInit(0), before);
     }
     EXPECT_EQ(SDL_WasInit(0), before);
+}
+
+// Other parts of the program (sound, timers) bring up their own SDL subsystems: opening and closing the
+// window, whether or not it works, must leave those running. The dummy driver shows nothing.
+TEST(Sdl_display, ClosingLeavesOtherSubsystemsRunning) {
+    const char* old_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string restore = old_driver ? old_driver : "";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    {
+        Sdl_display display;
+        (void)display.open("Game", false);
+    }
+    EXPECT_NE(SDL_WasInit(SDL_INIT_TIMER), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, old_driver ? restore.c_str() : nullptr);
 }
 
 }  // namespace
