@@ -13,6 +13,7 @@
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/options.h"
+#include "utils/utils.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     auto options = std::make_unique<Options>();
     options_ = options.get();
     pending_services_.push_back(std::move(options));
+
+    auto utils = std::make_unique<Utils>();
+    utils_ = utils.get();
+    pending_services_.push_back(std::move(utils));
 
     auto pimlet_config = std::make_unique<Pimlet_config>();
     pimlet_config_ = pimlet_config.get();
@@ -206,4 +211,7 @@ Debug& debug() {
 }
 Options& options() {
     return App::current().options();
+}
+Utils& utils() {
+    return App::current().utils();
 }

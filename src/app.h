@@ -21,6 +21,7 @@ class Options;
 class Pimlet_config;
 class SceneTree;
 class Translation_catalogue;
+class Utils;
 
 struct App_setup {
     // Headless: no window, no sound, and a virtual clock that advances one physics tick per step.
@@ -91,6 +92,7 @@ class App {
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
+    Utils& utils() { return *utils_; }
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -121,6 +123,7 @@ class App {
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
+    Utils* utils_ = nullptr;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;

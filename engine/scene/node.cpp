@@ -224,3 +224,22 @@ void Node::collect(std::vector<Node*>& out) const {
     for (const auto& child : children_)
         child->collect(out);
 }
+
+bool Node::set_property(std::string_view name, const Variant& value) {
+    (void)name;
+    (void)value;
+    return false;
+}
+
+Variant Node::get_property(std::string_view name) const {
+    if (name == "name") return name_;
+    return {};
+}
+
+bool Node::call_method(std::string_view name, const Array& args) {
+    if (name == "queue_free" && args.empty()) {
+        queue_free();
+        return true;
+    }
+    return false;
+}

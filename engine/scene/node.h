@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
+#include "engine/core/variant.h"
 
 class SceneTree;
 
@@ -77,6 +78,15 @@ class Node : public Object {
     virtual void exit_tree() {}
     virtual void process(double delta) { (void)delta; }
     virtual void physics_process(double delta) { (void)delta; }
+
+    // Properties and methods by name, for animation tracks and data-driven calls. Each class answers
+    // for its own names and hands the others to its base. set_property is false for an unknown
+    // name or a value of the wrong type (nothing changes); get_property is null for an unknown name;
+    // call_method is false when no class of the node lists the method or the arguments do not fit it.
+    // Node: "name" (read only); method "queue_free".
+    virtual bool set_property(std::string_view name, const Variant& value);
+    virtual Variant get_property(std::string_view name) const;
+    virtual bool call_method(std::string_view name, const Array& args);
 
     // Runs the task now up to its first suspension. The node owns it until it finishes; destroying
     // the node destroys the task, which is then never resumed.

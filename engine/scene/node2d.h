@@ -24,6 +24,11 @@ class Node2D : public Node {
     // Visible itself and through its Node2D ancestors, and inside a tree.
     bool is_visible_in_tree() const;
 
+    // "position", "rotation", "scale", "visible", "modulate", "z_index"; methods "show", "hide".
+    bool set_property(std::string_view name, const Variant& value) override;
+    Variant get_property(std::string_view name) const override;
+    bool call_method(std::string_view name, const Array& args) override;
+
   private:
     const Node2D* parent_2d() const;
 };

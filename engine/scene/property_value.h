@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/core/variant.h"
+
+// Typed stores for set_property: each leaves the target alone and returns false when the value has
+// the wrong type. A real accepts an int; an int accepts only an int that fits.
+inline bool store_property(double& target, const Variant& value) {
+    if (!value.is_number()) return false;
+    target = value.as_real();
+    return true;
+}
+
+inline bool store_property(int& target, const Variant& value) {
+    if (!value.is_int()) return false;
+    const int64_t v = value.as_int();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    target = static_cast<int>(v);
+    return true;
+}
+
+inline bool store_property(bool& target, const Variant& value) {
+    if (!value.is_bool()) return false;
+    target = value.as_bool();
+    return true;
+}
+
+inline bool store_property(Vector2& target, const Variant& value) {
+    if (!value.is_vector2()) return false;
+    target = value.as_vector2();
+    return true;
+}
+
+inline bool store_property(Rect2& target, const Variant& value) {
+    if (!value.is_rect2()) return false;
+    target = value.as_rect2();
+    return true;
+}
+
+inline bool store_property(Color& target, const Variant& value) {
+    if (!value.is_color()) return false;
+    target = value.as_color();
+    return true;
+}
+
+inline bool store_property(std::string& target, const Variant& value) {
+    if (!value.is_text()) return false;
+    target = value.as_text();
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/node2d.h"
+
+// A textured quad: the whole texture, or with region_enabled a rectangle cut from a sheet, optionally
+// split into hframes x vframes cells of which `frame` is shown. The texture is a resource path; the
+// renderer loads it.
+class Sprite2D : public Node2D {
+  public:
+    explicit Sprite2D(std::string name = {}) : Node2D(std::move(name)) {}
+
+    std::string texture;
+    bool centered = true;
+    Vector2 offset;
+    bool flip_h = false;
+    bool flip_v = false;
+    bool region_enabled = false;
+    Rect2 region_rect;
+    int hframes = 1;
+    int vframes = 1;
+    int frame = 0;  // row by row, in [0, hframes * vframes)
+
+    // The part of a texture of that size that is drawn.
+    Rect2 source_rect(Vector2 texture_size) const;
+
+    // "texture", "centered", "offset", "flip_h", "flip_v", "region_enabled", "region_rect",
+    // "hframes", "vframes" (at least 1), "frame" (inside the grid).
+    bool set_property(std::string_view name, const Variant& value) override;
+    Variant get_property(std::string_view name) const override;
+};

@@ -1,0 +1,247 @@
+#include "utils/utils.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app.h"
+#include "engine/core/compression.h"
+#include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/timer.h"
+#include "utils/containers/set.h"
+#include "utils/debug.h"
+
+namespace {
+
+double lerp(double from, double to, double weight) {
+    return from + (to - from) * weight;
+}
+
+// An angle of atan2 into [0, 2π): a tiny negative one would round to 2π itself.
+double positive_angle(double angle) {
+    if (angle < 0) angle += Utils::TAU;
+    return angle < Utils::TAU ? angle : 0;
+}
+
+// What `a += b` means for the values a progress record holds.
+bool add_value(Variant& a, const Variant& b) {
+    if (a.is_int() && b.is_int()) {
+        // Wraps rather than overflowing into undefined behaviour; no counter gets near it.
+        a = static_cast<int64_t>(static_cast<uint64_t>(a.as_int()) + static_cast<uint64_t>(b.as_int()));
+        return true;
+    }
+    if (a.is_number() && b.is_number()) {
+        a = a.as_real() + b.as_real();
+        return true;
+    }
+    if (a.is_text() && b.is_text()) {
+        a = a.as_text() + b.as_text();
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        Array* items = a.array_ptr();
+        items->insert(items->end(), b.as_array().begin(), b.as_array().end());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Compressed values ----
+
+Variant Utils::compress(const Variant& value) {
+    const Byte_array bytes = encode_binary(value);
+    return Array{static_cast<int64_t>(bytes.size()), deflate_bytes(bytes.data(), bytes.size())};
+}
+
+Result<Variant> Utils::decompress(const Variant& compressed, size_t max_size) {
+    const Array* pair = compressed.array_ptr();
+    if (!pair || pair->size() != 2 || !(*pair)[0].is_int() || !(*pair)[1].is_byte_array()) {
+        return {Error::ERR_INVALID_DATA, "A compressed value is [byte count, bytes]"};
+    }
+    const int64_t count = (*pair)[0].as_int();
+    if (count < 0 || static_cast<uint64_t>(count) > max_size) {
+        return {Error::ERR_INVALID_DATA, "Compressed value declares " + std::to_string(count) +
+                                             " bytes, outside 0 to " + std::to_string(max_size)};
+    }
+    const Byte_array& packed = (*pair)[1].as_byte_array();
+    Result<Byte_array> bytes = inflate_bytes(packed.data(), packed.size(), static_cast<size_t>(count));
+    if (!bytes.ok()) return {bytes.error(), bytes.message()};
+    // The decoder also charges the memory of what it builds, up to one Variant per serialised byte (a
+    // null in an array). The serialised size is the limit that matters; the memory it implies is allowed.
+    Decode_limits limits;
+    constexpr size_t per_byte = sizeof(Variant);
+    limits.max_size = max_size > SIZE_MAX / per_byte ? SIZE_MAX : max_size * per_byte;
+    return decode_binary(bytes.value(), limits);
+}
+
+// ---- Waiting and timers ----
+
+Timer& Utils::add_timer(Node& node, double wait_time, bool one_shot, std::function<void()> callback) {
+    Timer& timer = node.emplace_child<Timer>();
+    timer.wait_time = wait_time;
+    timer.one_shot = one_shot;
+    if (callback) timer.timeout.connect(timer, std::move(callback));
+    return timer;
+}
+
+double Utils::timer_ratio(const Timer& timer) {
+    if (!(timer.wait_time > 0)) return 0;
+    return timer.time_left() / timer.wait_time;
+}
+
+double Utils::timer_lerp(double from, double to, const Timer& timer) {
+    return lerp(from, to, 1 - timer_ratio(timer));
+}
+
+Vector2 Utils::timer_lerp(Vector2 from, Vector2 to, const Timer& timer) {
+    const double weight = 1 - timer_ratio(timer);
+    return {lerp(from.x, to.x, weight), lerp(from.y, to.y, weight)};
+}
+
+Color Utils::timer_lerp(Color from, Color to, const Timer& timer) {
+    const double weight = 1 - timer_ratio(timer);
+    return {lerp(from.r, to.r, weight), lerp(from.g, to.g, weight), lerp(from.b, to.b, weight),
+            lerp(from.a, to.a, weight)};
+}
+
+// ---- The 2:1 ground projection ----
+
+Vector2 Utils::screen2world_vector(Vector2 v) {
+    return Vector2{2 * v.x, v.y}.normalized();
+}
+
+Vector2 Utils::world2screen_vector(Vector2 v) {
+    return Vector2{v.x, 2 * v.y}.normalized();
+}
+
+double Utils::screen2world_angle(double angle) {
+    const Vector2 v = screen2world_vector({std::cos(angle), std::sin(angle)});
+    return positive_angle(std::atan2(v.y, v.x));
+}
+
+double Utils::world2screen_angle(double angle) {
+    const Vector2 v = world2screen_vector({std::cos(angle), std::sin(angle)});
+    return positive_angle(std::atan2(v.y, v.x));
+}
+
+Vector2 Utils::screen2world_velocity(Vector2 direction, double speed) {
+    const double s = std::abs(std::sin(std::atan2(direction.y, direction.x)));
+    const double f = (2.5 - s) / 2.5;
+    Vector2 velocity = direction.normalized() * speed;
+    velocity.y *= f;
+    return velocity;
+}
+
+double Utils::normalize_angle(double angle) {
+    const double wrapped = angle - TAU * std::floor(angle / TAU);
+    return wrapped < TAU ? wrapped : 0;
+}
+
+// ---- Geometry and values ----
+
+double Utils::distance(const Node2D& a, const Node2D& b) {
+    return (a.global_position() - b.global_position()).length();
+}
+
+double Utils::sq_distance(const Node2D& a, const Node2D& b) {
+    return (a.global_position() - b.global_position()).length_squared();
+}
+
+Array Utils::array(size_t size) {
+    return Array(size);
+}
+
+bool Utils::add_items(Variant& a, const Variant& b) {
+    Dictionary* target = a.dictionary_ptr();
+    if (!target || !b.is_dictionary()) return false;
+    bool all_added = true;
+    for (const auto& [key, value] : b.as_dictionary()) {
+        Variant* mine = target->find(key);
+        if (!mine) {
+            target->set(key, value);
+        } else if (!add_value(*mine, value)) {
+            all_added = false;
+        }
+    }
+    return all_added;
+}
+
+void Utils::add_items(Set& a, const Set& b) {
+    if (&a == &b) return;
+    for (const Variant& member : b)
+        a.insert(member);
+}
+
+std::string Utils::join_words(Array words) {
+    if (words.empty()) return {};
+    const std::string last = words.back().to_text();
+    words.pop_back();
+    if (words.empty()) return last;
+    std::string text;
+    for (const Variant& word : words) {
+        if (!text.empty()) text += ", ";
+        text += word.to_text();
+    }
+    return text + " " + tr("AND") + " " + last;
+}
+
+Color Utils::text_color_from_background(Color background) {
+    const double weighted = (0.299 * background.r + 0.587 * background.g + 0.114 * background.b) * 255;
+    return weighted > 186 ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
+}
+
+// ---- Node tree ----
+
+void Utils::apply(Node& root, const std::function<void(Node&)>& fn) {
+    // A stack rather than recursion: scene trees can be deep, and pushing the children in order pops the
+    // last one first.
+    std::vector<Node*> pending{&root};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        fn(*node);
+        for (const auto& child : node->children())
+            pending.push_back(child.get());
+    }
+}
+
+std::unique_ptr<Node> Utils::remove(Node& node) {
+    Node* parent = node.parent();
+    return parent ? parent->remove_child(node) : nullptr;
+}
+
+void Utils::clear_children(Node& node) {
+    auto detached = std::make_shared<std::vector<std::unique_ptr<Node>>>();
+    while (node.child_count() > 0)
+        detached->push_back(node.remove_child(*node.child(node.child_count() - 1)));
+    if (SceneTree* tree = node.tree()) {
+        // Whatever happens to the call, the nodes go with the last copy of `detached`.
+        tree->call_deferred(*tree, [detached] { detached->clear(); });
+    }
+}
+
+void Utils::order_nodes(Node& a, Node& b) {
+    Node* parent = a.parent();
+    if (!debug().check(parent && parent == b.parent() && &a != &b, "Node ordering failed: ", a.name(),
+                       " and ", b.name(), " are not siblings")) {
+        return;
+    }
+    const int index_a = a.index_in_parent();
+    const int index_b = b.index_in_parent();
+    if (index_a < index_b) return;
+    parent->move_child(a, static_cast<size_t>(index_b));
+    parent->move_child(b, static_cast<size_t>(index_a));
+    debug().check(a.index_in_parent() == index_b && b.index_in_parent() == index_a, "Node ordering failed");
+}
+
+void Utils::set_mirror(Node2D& node, bool mirror) {
+    node.scale = {mirror ? -1.0 : 1.0, 1.0};
+}
+
+bool Utils::is_mirrored(const Node2D& node) {
+    return node.scale.x == -1;
+}
