@@ -225,19 +225,6 @@ Variant AnimationPlayer::get_property(std::string_view name) const {
 }
 
 bool AnimationPlayer::call_method(std::string_view name, const Array& args) {
-    if (name == "play") {
-        if (args.size() > 2 || (!args.empty() && !args[0].is_text())) return false;
-        if (args.size() == 2 && !args[1].is_number()) return false;
-        return play(args.empty() ? std::string_view{} : std::string_view(args[0].as_text()),
-                    args.size() == 2 ? args[1].as_real() : 1.0);
-    }
-    if ((name == "pause" || name == "stop") && args.empty()) {
-        if (name == "pause") {
-            pause();
-        } else {
-            stop();
-        }
-        return true;
-    }
+    if (std::optional<bool> handled = call_playback_method(*this, name, args)) return *handled;
     return Node::call_method(name, args);
 }

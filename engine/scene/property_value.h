@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/variant.h"
 
@@ -49,5 +51,25 @@ inline bool store_property(Color& target, const Variant& value) {
 inline bool store_property(std::string& target, const Variant& value) {
     if (!value.is_text()) return false;
     target = value.as_text();
+    return true;
+}
+
+// The methods by name that every player of animations answers: "play" ([], [name] or [name, speed]),
+// "pause" and "stop". Empty when the name is none of them, else whether the call fitted.
+template <class Player>
+std::optional<bool> call_playback_method(Player& player, std::string_view name, const Array& args) {
+    if (name == "play") {
+        if (args.size() > 2 || (!args.empty() && !args[0].is_text())) return false;
+        if (args.size() == 2 && !args[1].is_number()) return false;
+        return player.play(args.empty() ? std::string_view{} : std::string_view(args[0].as_text()),
+                           args.size() == 2 ? args[1].as_real() : 1.0);
+    }
+    if (name != "pause" && name != "stop") return std::nullopt;
+    if (!args.empty()) return false;
+    if (name == "pause") {
+        player.pause();
+    } else {
+        player.stop();
+    }
     return true;
 }
