@@ -76,7 +76,7 @@ Status check_limits(const Enet_limits& limits) {
 }
 
 void apply_limits(ENetHost* enet, const Enet_limits& limits) {
-    enet->maximumPacketSize = limits.max_packet_size;  // the header byte
+    enet->maximumPacketSize = limits.max_packet_size + 1;  // the header byte
     enet->maximumWaitingData = limits.max_waiting_data;
 }
 
