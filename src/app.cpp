@@ -9,6 +9,10 @@
 #include "engine/render/display.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "network/client.h"
+#include "network/network.h"
+#include "network/server.h"
+#include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
 #include "utils/config.h"
 #include "utils/debug.h"
@@ -83,6 +87,22 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     auto utils = std::make_unique<Utils>();
     utils_ = utils.get();
     pending_services_.push_back(std::move(utils));
+
+    auto network = std::make_unique<Network>();
+    network_ = network.get();
+    pending_services_.push_back(std::move(network));
+
+    auto client = std::make_unique<Client>(*network_);
+    client_ = client.get();
+    pending_services_.push_back(std::move(client));
+
+    auto server = std::make_unique<Server>(*network_, *client_);
+    server_ = server.get();
+    pending_services_.push_back(std::move(server));
+
+    auto timeline = std::make_unique<Timeline>(*config_, *network_, *client_, *server_);
+    timeline_ = timeline.get();
+    pending_services_.push_back(std::move(timeline));
 
     auto pimlet_config = std::make_unique<Pimlet_config>();
     pimlet_config_ = pimlet_config.get();
@@ -199,6 +219,10 @@ void App::erase_development_bindings() {
     // The input map arrives with the input devices; nothing is bound to "DEBUG_test" or "console" yet.
 }
 
+Random_generator& App::shared_random() {
+    return network_->prng;
+}
+
 std::string tr(std::string_view key) {
     return App::current().translations().tr(key);
 }
@@ -214,4 +238,16 @@ Options& options() {
 }
 Utils& utils() {
     return App::current().utils();
+}
+Network& network() {
+    return App::current().network();
+}
+Client& client() {
+    return App::current().client();
+}
+Server& server() {
+    return App::current().server();
+}
+Timeline& timeline() {
+    return App::current().timeline();
 }

@@ -13,13 +13,17 @@
 #include "engine/os/os.h"
 
 class Audio_server;
+class Client;
 class Config;
 class Debug;
 class Display;
+class Network;
 class Node;
 class Options;
 class Pimlet_config;
 class SceneTree;
+class Server;
+class Timeline;
 class Translation_catalogue;
 class Utils;
 
@@ -81,8 +85,8 @@ class App {
     const std::string& system_locale() const { return system_locale_; }
     Clock& clock() { return *clock_; }
     Random_generator& local_random() { return local_random_; }
-    // The generator every peer of a game seeds alike; the network service takes it over.
-    Random_generator& shared_random() { return shared_random_; }
+    // The generator every peer of a game seeds alike: the network service's.
+    Random_generator& shared_random();
     SceneTree& tree() { return *tree_; }
     Display& display() { return *display_; }
     Audio_server& audio() { return *audio_; }
@@ -93,6 +97,10 @@ class App {
     Options& options() { return *options_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Utils& utils() { return *utils_; }
+    Network& network() { return *network_; }
+    Client& client() { return *client_; }
+    Server& server() { return *server_; }
+    Timeline& timeline() { return *timeline_; }
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -110,7 +118,6 @@ class App {
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Clock> real_clock_;
     Random_generator local_random_;
-    Random_generator shared_random_;
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<Audio_server> audio_;
@@ -124,6 +131,10 @@ class App {
     Options* options_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Utils* utils_ = nullptr;
+    Network* network_ = nullptr;
+    Client* client_ = nullptr;
+    Server* server_ = nullptr;
+    Timeline* timeline_ = nullptr;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;

@@ -1,0 +1,44 @@
+#include "network/rewindable_timer.h"
+
+#include "network/timeline.h"
+#include "network/timestamp.h"
+
+Rewindable_timer::Rewindable_timer(double seconds) {
+    set_wait_time(seconds);
+}
+
+int64_t Rewindable_timer::duration_for(double seconds, double rewind_delta) {
+    if (seconds == 0 || !(rewind_delta > 0)) return 0;
+    const double ticks = static_cast<double>(round_half_away(1000 * seconds / rewind_delta));
+    return round_half_away((ticks - 0.5) * rewind_delta);
+}
+
+void Rewindable_timer::set_wait_time(double seconds) {
+    duration = duration_for(seconds, timeline().rewind_delta());
+}
+
+void Rewindable_timer::start() {
+    if (duration != 0) start_time = timeline().current_time();
+}
+
+void Rewindable_timer::advance(double seconds) {
+    start_time -= round_half_away(seconds * 1000);
+}
+
+double Rewindable_timer::get_elapsed_time() const {
+    return static_cast<double>(timeline().current_time() - start_time) / 1000;
+}
+
+int64_t Rewindable_timer::get_time_left() const {
+    return round_half_away(static_cast<double>(start_time + duration - timeline().current_time()) / 1000);
+}
+
+bool Rewindable_timer::is_stopped() const {
+    return duration == 0 || timeline().current_time() >= start_time + duration;
+}
+
+double Rewindable_timer::ratio() const {
+    if (duration == 0) return 0;
+    return static_cast<double>(start_time + duration - timeline().current_time()) /
+           static_cast<double>(duration);
+}
