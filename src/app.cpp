@@ -14,6 +14,7 @@
 #include "network/server.h"
 #include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
+#include "utils/collisions.h"
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/options.h"
@@ -61,12 +62,10 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     translations_ = std::make_unique<Translation_catalogue>();
     translations_->set_locale(system_locale_);
 
-    auto config = std::make_unique<Config>(Config::Setup{.release = setup_.release,
-                                                         .version_setting = setup_.version_setting,
-                                                         .data_dir = data_dir_,
-                                                         .resource_dir = setup_.resource_dir});
-    config_ = config.get();
-    pending_services_.push_back(std::move(config));
+    config_ = &add_service<Config>(Config::Setup{.release = setup_.release,
+                                                 .version_setting = setup_.version_setting,
+                                                 .data_dir = data_dir_,
+                                                 .resource_dir = setup_.resource_dir});
 
     Debug::Setup debug_setup;
     debug_setup.release = setup_.release;
@@ -76,37 +75,15 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     debug_setup.profiler_clock = real_clock_.get();
     debug_setup.out = setup_.out;
     debug_setup.halt = setup_.halt;
-    auto debug = std::make_unique<Debug>(std::move(debug_setup));
-    debug_ = debug.get();
-    pending_services_.push_back(std::move(debug));
-
-    auto options = std::make_unique<Options>();
-    options_ = options.get();
-    pending_services_.push_back(std::move(options));
-
-    auto utils = std::make_unique<Utils>();
-    utils_ = utils.get();
-    pending_services_.push_back(std::move(utils));
-
-    auto network = std::make_unique<Network>();
-    network_ = network.get();
-    pending_services_.push_back(std::move(network));
-
-    auto client = std::make_unique<Client>(*network_);
-    client_ = client.get();
-    pending_services_.push_back(std::move(client));
-
-    auto server = std::make_unique<Server>(*network_, *client_);
-    server_ = server.get();
-    pending_services_.push_back(std::move(server));
-
-    auto timeline = std::make_unique<Timeline>(*config_, *network_, *client_, *server_);
-    timeline_ = timeline.get();
-    pending_services_.push_back(std::move(timeline));
-
-    auto pimlet_config = std::make_unique<Pimlet_config>();
-    pimlet_config_ = pimlet_config.get();
-    pending_services_.push_back(std::move(pimlet_config));
+    debug_ = &add_service<Debug>(std::move(debug_setup));
+    options_ = &add_service<Options>();
+    collisions_ = &add_service<Collisions>();
+    utils_ = &add_service<Utils>();
+    network_ = &add_service<Network>();
+    client_ = &add_service<Client>(*network_);
+    server_ = &add_service<Server>(*network_, *client_);
+    timeline_ = &add_service<Timeline>(*config_, *network_, *client_, *server_);
+    pimlet_config_ = &add_service<Pimlet_config>();
 }
 
 App::~App() {
@@ -235,6 +212,9 @@ Debug& debug() {
 }
 Options& options() {
     return App::current().options();
+}
+Collisions& collisions() {
+    return App::current().collisions();
 }
 Utils& utils() {
     return App::current().utils();

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -14,6 +15,7 @@
 
 class Audio_server;
 class Client;
+class Collisions;
 class Config;
 class Debug;
 class Display;
@@ -96,6 +98,7 @@ class App {
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
+    Collisions& collisions() { return *collisions_; }
     Utils& utils() { return *utils_; }
     Network& network() { return *network_; }
     Client& client() { return *client_; }
@@ -110,6 +113,13 @@ class App {
 
   private:
     void advance_virtual_clock();
+    template <class Service, class... Args>
+    Service& add_service(Args&&... args) {
+        auto service = std::make_unique<Service>(std::forward<Args>(args)...);
+        Service& added = *service;
+        pending_services_.push_back(std::move(service));
+        return added;
+    }
 
     App_setup setup_;
     Command_line command_line_;
@@ -130,6 +140,7 @@ class App {
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
+    Collisions* collisions_ = nullptr;
     Utils* utils_ = nullptr;
     Network* network_ = nullptr;
     Client* client_ = nullptr;

@@ -1,0 +1,3 @@
+#include "utils/state.h"
+
+// Every operation of a state defaults to doing nothing; the header holds them all.
