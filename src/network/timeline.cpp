@@ -9,6 +9,7 @@
 #include "engine/physics/collision_object2d.h"
 #include "network/client.h"
 #include "network/network.h"
+#include "network/resync.h"
 #include "network/server.h"
 #include "network/synced_object.h"
 #include "utils/config.h"
@@ -79,6 +80,8 @@ Timeline::Timeline(Config& config, Network& network, Client& client, Server& ser
     // The clock leaves out the time spent paused.
     config.game_just_paused.connect(*this, [this] { paused_time_ -= static_cast<int64_t>(clock_.msec()); });
     config.game_just_resumed.connect(*this, [this] { paused_time_ += static_cast<int64_t>(clock_.msec()); });
+    own_resync_ = std::make_unique<Resync>(*this, network, client, server);
+    resync_ = own_resync_.get();
 }
 
 Timeline::~Timeline() {
@@ -91,6 +94,10 @@ void Timeline::enter_tree() {
 
 void Timeline::exit_tree() {
     network_.set_timeline_link(nullptr);
+}
+
+void Timeline::set_resync(Timeline_resync* resync) {
+    resync_ = resync ? resync : own_resync_.get();
 }
 
 bool Timeline::next_active_frame(int period) const {

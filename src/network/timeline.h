@@ -19,6 +19,7 @@ class Client;
 class Clock;
 class Config;
 class Network;
+class Resync;
 class Server;
 class Synced_object;
 class Timeline;
@@ -151,8 +152,10 @@ class Timeline : public Node, public Timeline_link {
     void set_server_id(int id) { server_id_ = id; }
     int64_t server_snapshot_time() const { return server_snapshot_time_; }
     void set_server_snapshot_time(int64_t time) { server_snapshot_time_ = time; }
-    // Null puts back the default, which resynchronises nothing. Clear before it dies.
-    void set_resync(Timeline_resync* resync) { resync_ = resync ? resync : &default_resync_; }
+    // The host's merges, the guest's replays and the contested accesses of this timeline.
+    Resync& resync() { return *own_resync_; }
+    // Another resynchronisation in its place; null puts back the timeline's own. Clear before it dies.
+    void set_resync(Timeline_resync* resync);
 
     // ---- Timeline_link: checked and decoded, then handed to the resynchronisation ----
 
@@ -217,8 +220,8 @@ class Timeline : public Node, public Timeline_link {
     std::vector<Event> pending_events_;
     Set interacting_objects_;
 
-    Timeline_resync default_resync_;
-    Timeline_resync* resync_ = &default_resync_;
+    std::unique_ptr<Resync> own_resync_;
+    Timeline_resync* resync_ = nullptr;
 };
 
 // The Timeline service of the App that is stepping.

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "convergence_harness.h"
+#include "network/resync.h"
+
+namespace {
+
+// A node that waits for a decision the way the card code does.
+struct Waiter : Node {
+    std::optional<bool> result;
+    void wait(Array access_id) { start_task(run(std::move(access_id))); }
+    Task<> run(Array access_id) {
+        result = co_await timeline().resync().concurrent_access_granted(access_id);
+    }
+};
+
+// A host with two bare guests on the wire that record the decisions sent to them.
+class Concurrent_access_test : public testing::Test {
+  protected:
+    static Net_setup fast_link() {
+        Net_setup setup;
+        setup.link.latency_ms = 1;
+        return setup;
+    }
+    void SetUp() override {
+        ASSERT_EQ(net.host(), Error::OK);
+        for (int id : {2, 3}) {
+            Raw_peer& raw = net.add_raw_peer(id);
+            raw.router.declare(
+                "Client.solve_concurrent_access", {Rpc_caller::HOST_ONLY, false, Channel::RELIABLE, false},
+                [this, id](int, const Array& args) { decisions[id].push_back(args[1].as_bool()); });
+            for (const char* quiet : {"Client.init_timeline", "Client.sync_server_snapshots"}) {
+                raw.router.declare(quiet, {Rpc_caller::HOST_ONLY, false, Channel::RELIABLE, false},
+                                   [](int, const Array&) {});
+            }
+            net.step(2);
+            raw.send("Server.init_peer", {Dictionary{{"version", 400}}});
+        }
+        ASSERT_TRUE(net.run_until([&] { return net.network(0).peers().size() == 3; }, 120));
+        net.on(0, [&] {
+            network().init_objects();
+            timeline().init_server();
+            waiter = &net.app(0).tree().root().emplace_child<Waiter>();
+        });
+        step_frames(4);
+    }
+    Timeline& line() { return net.app(0).timeline(); }
+    Resync& resync() { return line().resync(); }
+    void step_frames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            do {
+                net.step();
+            } while (!line().active_frame());
+        }
+        net.step(2);  // what was sent has arrived
+    }
+    int newest() { return static_cast<int>(line().timestamps().size()) - 1; }
+    // A guest reports up to the host's present, as its timestamp would.
+    void report(int peer) {
+        const Timestamp empty(0, 0, 0);
+        net.on(0, [&] { line().push_client_events(peer, newest(), 1000, empty.to_sent_form().as_array()); });
+    }
+    void claim(int peer, const Array& id, int index, int offset) {
+        net.on(0, [&] { line().add_concurrent_access(peer, id, index, offset); });
+    }
+
+    Net_harness net{1, fast_link()};
+    std::map<int, std::vector<bool>> decisions;
+    Waiter* waiter = nullptr;
+    const Array card{"card", 4};
+};
+
+TEST_F(Concurrent_access_test, EqualTimesGoToTheFirstFiledAndLaterClaimsAreRefusedAtOnce) {
+    const int at = newest() - 1;
+    claim(3, card, at, 10);
+    claim(2, card, at, 10);
+    report(2);
+    report(3);
+    step_frames(1);
+    EXPECT_EQ(decisions[3], std::vector<bool>{true});
+    EXPECT_EQ(decisions[2], std::vector<bool>{false});
+    EXPECT_TRUE(resync().access().is_decided(card));
+
+    // A guest asking again, and the host itself, are turned down without waiting for any frame.
+    claim(2, card, newest(), 0);
+    net.step(2);
+    EXPECT_EQ(decisions[2], (std::vector<bool>{false, false}));
+    net.on(0, [&] {
+        waiter->wait(card);
+        resync().push_concurrent_access(card);
+    });
+    EXPECT_FALSE(waiter->result) << "the refusal is deferred past the claim";
+    net.step(1);
+    ASSERT_TRUE(waiter->result);
+    EXPECT_FALSE(*waiter->result);
+}
+
+TEST_F(Concurrent_access_test, TheEarliestClaimWinsWhateverTheFilingOrder) {
+    const int at = newest() - 2;
+    claim(2, card, at, 50);
+    claim(3, card, at, 20);
+    claim(2, card, at, 80);
+    report(2);
+    report(3);
+    step_frames(1);
+    EXPECT_EQ(decisions[2], (std::vector<bool>{false, false})) << "a peer listed twice is told twice";
+    EXPECT_EQ(decisions[3], std::vector<bool>{true});
+}
+
+TEST_F(Concurrent_access_test, ALaggingValidatedTimeDelaysTheDecision) {
+    net.on(0, [&] {
+        waiter->wait(card);
+        resync().push_concurrent_access(card);
+    });
+    step_frames(1);
+    report(2);
+    step_frames(2);
+    EXPECT_FALSE(waiter->result) << "peer 3 has not reported past the claim yet";
+    EXPECT_EQ(resync().access().pending().size(), 1u);
+    report(3);
+    step_frames(1);
+    ASSERT_TRUE(waiter->result);
+    EXPECT_TRUE(*waiter->result);
+}
+
+TEST_F(Concurrent_access_test, AGuestThatLeavesNoLongerHoldsUpTheDecision) {
+    net.on(0, [&] {
+        waiter->wait(card);
+        resync().push_concurrent_access(card);
+    });
+    step_frames(1);
+    report(2);
+    step_frames(1);
+    ASSERT_FALSE(waiter->result);
+    net.on(0, [&] { network().transport()->disconnect_peer(3); });
+    step_frames(2);
+    ASSERT_TRUE(waiter->result);
+    EXPECT_TRUE(*waiter->result);
+}
+
+TEST_F(Concurrent_access_test, AClaimOnATimestampNotHeldWaits) {
+    claim(2, card, newest() + 40, 0);
+    report(2);
+    report(3);
+    step_frames(2);
+    EXPECT_TRUE(decisions[2].empty());
+    EXPECT_TRUE(resync().access().pending().empty());
+}
+
+TEST_F(Concurrent_access_test, StopForgetsEverything) {
+    claim(2, card, newest(), 0);
+    report(2);
+    report(3);
+    step_frames(1);
+    ASSERT_TRUE(resync().access().is_decided(card));
+    net.on(0, [&] { timeline().stop(); });
+    EXPECT_FALSE(resync().access().is_decided(card));
+    EXPECT_TRUE(resync().validated_times().empty());
+}
+
+// ---- One machine alone ----
+
+// A solo or split-screen host with a waiting node.
+struct Solo_host {
+    Test_app test_app;
+    Waiter* waiter = nullptr;
+    explicit Solo_host(bool splitscreen) {
+        test_app.start();
+        network().init_dummy_server(splitscreen);
+        network().init_objects();
+        timeline().init_server();
+        waiter = &test_app.app().tree().root().emplace_child<Waiter>();
+    }
+};
+
+TEST(Concurrent_access_solo, ADecisionComesAtTheFirstFramePastTheClaim) {
+    for (bool splitscreen : {false, true}) {
+        SCOPED_TRACE(splitscreen);
+        Solo_host host(splitscreen);
+        EXPECT_EQ(timeline().resync().validated_times().size(), 1u) << "the second player reports nothing";
+        while (!timeline().next_active_frame())
+            host.test_app.app().step();
+        host.waiter->wait({"card", 1});
+        timeline().resync().push_concurrent_access({"card", 1});
+        host.test_app.app().step();  // the active frame: its clock is past the claim
+        ASSERT_TRUE(host.waiter->result);
+        EXPECT_TRUE(*host.waiter->result);
+    }
+}
+
+TEST(Concurrent_access_solo, AWaitCountsOnlyNoticesAfterItBegan) {
+    Solo_host host(false);
+    timeline().resync().access().solve({"card", 2}, true);
+    host.waiter->wait({"card", 2});
+    EXPECT_FALSE(host.waiter->result);
+    timeline().resync().access().solve({"card", 3}, false);
+    ASSERT_TRUE(host.waiter->result) << "the decision recorded before counts at the next notice";
+    EXPECT_TRUE(*host.waiter->result);
+}
+
+// ---- A guest's claim travels against its newest host answer ----
+
+TEST(Concurrent_access_guest, AGuestsClaimIsPlacedAtTheHostTimeItNames) {
+    Net_setup setup;
+    setup.link.latency_ms = 1;
+    Net_harness net{2, setup};
+    ASSERT_TRUE(net.connect_all());
+    for (size_t i = 0; i < 2; ++i)
+        net.on(i, [&] { network().init_objects(); });
+    net.on(0, [&] { timeline().init_server(); });
+    ASSERT_TRUE(net.run_until([&] { return net.app(1).timeline().server_id() > 0; }, 120));
+    net.on(1, [&] { timeline().resync().push_concurrent_access({"card", 9}); });
+    const int named = net.app(1).timeline().server_id();
+    const int64_t offset =
+        net.app(1).timeline().current_time() - net.app(1).timeline().server_snapshot_time();
+    net.step(3);
+    const auto& pending = net.app(0).timeline().resync().access().pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].claims[0].peer, 2);
+    EXPECT_EQ(pending[0].claims[0].time, net.app(0).timeline().timestamp(named)->time + offset);
+}
+
+}  // namespace
