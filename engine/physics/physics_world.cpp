@@ -25,6 +25,11 @@ Vector2 obstacle_velocity(const Collision_object2d& object) {
     return {};
 }
 
+// The grid cell `offset` from the origin falls in, clamped before the cast: a far box overflows an int.
+int cell_of(double offset, double cell_size, int count) {
+    return static_cast<int>(std::clamp(std::floor(offset / cell_size), 0.0, static_cast<double>(count - 1)));
+}
+
 template <class T>
 void erase_value(std::vector<T*>& list, const void* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -147,7 +152,10 @@ void Physics_world::rebuild_static_index() {
     // 128 px cells suit bodies of tens of pixels; a wide spread gets coarser cells to bound memory.
     constexpr double max_cells = 1 << 16;
     cell_size_ = 128;
-    const Vector2 extent = bounds.max - bounds.min;
+    // Statics at both ends of the double range are further apart than a double holds.
+    constexpr double largest = std::numeric_limits<double>::max();
+    const Vector2 extent{std::min(bounds.max.x - bounds.min.x, largest),
+                         std::min(bounds.max.y - bounds.min.y, largest)};
     while ((std::floor(extent.x / cell_size_) + 1) * (std::floor(extent.y / cell_size_) + 1) > max_cells)
         cell_size_ *= 2;
     grid_origin_ = bounds.min;
@@ -155,14 +163,10 @@ void Physics_world::rebuild_static_index() {
     grid_rows_ = static_cast<int>(std::floor(extent.y / cell_size_)) + 1;
     const size_t cells = static_cast<size_t>(grid_columns_) * static_cast<size_t>(grid_rows_);
     auto cell_range = [&](const Aabb& box, int& x0, int& y0, int& x1, int& y1) {
-        x0 = std::clamp(static_cast<int>(std::floor((box.min.x - grid_origin_.x) / cell_size_)), 0,
-                        grid_columns_ - 1);
-        y0 = std::clamp(static_cast<int>(std::floor((box.min.y - grid_origin_.y) / cell_size_)), 0,
-                        grid_rows_ - 1);
-        x1 = std::clamp(static_cast<int>(std::floor((box.max.x - grid_origin_.x) / cell_size_)), 0,
-                        grid_columns_ - 1);
-        y1 = std::clamp(static_cast<int>(std::floor((box.max.y - grid_origin_.y) / cell_size_)), 0,
-                        grid_rows_ - 1);
+        x0 = cell_of(box.min.x - grid_origin_.x, cell_size_, grid_columns_);
+        y0 = cell_of(box.min.y - grid_origin_.y, cell_size_, grid_rows_);
+        x1 = cell_of(box.max.x - grid_origin_.x, cell_size_, grid_columns_);
+        y1 = cell_of(box.max.y - grid_origin_.y, cell_size_, grid_rows_);
     };
     // Two passes, counting then filling, give each cell one contiguous run of entry indices.
     cell_start_.assign(cells + 1, 0);
@@ -200,14 +204,10 @@ void Physics_world::query_static_index(const Aabb& box) {
     const Vector2 far = grid_origin_ + Vector2{grid_columns_ * cell_size_, grid_rows_ * cell_size_};
     if (box.max.x < grid_origin_.x || box.max.y < grid_origin_.y || box.min.x > far.x || box.min.y > far.y)
         return;
-    const int x0 = std::clamp(static_cast<int>(std::floor((box.min.x - grid_origin_.x) / cell_size_)), 0,
-                              grid_columns_ - 1);
-    const int y0 = std::clamp(static_cast<int>(std::floor((box.min.y - grid_origin_.y) / cell_size_)), 0,
-                              grid_rows_ - 1);
-    const int x1 = std::clamp(static_cast<int>(std::floor((box.max.x - grid_origin_.x) / cell_size_)), 0,
-                              grid_columns_ - 1);
-    const int y1 = std::clamp(static_cast<int>(std::floor((box.max.y - grid_origin_.y) / cell_size_)), 0,
-                              grid_rows_ - 1);
+    const int x0 = cell_of(box.min.x - grid_origin_.x, cell_size_, grid_columns_);
+    const int y0 = cell_of(box.min.y - grid_origin_.y, cell_size_, grid_rows_);
+    const int x1 = cell_of(box.max.x - grid_origin_.x, cell_size_, grid_columns_);
+    const int y1 = cell_of(box.max.y - grid_origin_.y, cell_size_, grid_rows_);
     if (++stamp_ == 0) {
         std::fill(entry_stamp_.begin(), entry_stamp_.end(), 0);
         stamp_ = 1;

@@ -29,10 +29,14 @@ void Shape2d::set_core(std::span<const Vector2> corners) {
     };
     for (size_t i = 0; i < edges; ++i) {
         const Vector2 along = (corners[(i + 1) % corners.size()] - corners[i]).normalized();
+        // A rectangle with no width has edges of no length: a zero axis would hide every gap.
+        if (along.length_squared() == 0) continue;
         add_axis({-along.y, along.x});
         // A lone segment must also be told apart from a point beyond one of its ends.
         if (corners.size() == 2) add_axis(along);
     }
+    // A rectangle with no width is a segment all the same.
+    if (corners.size() > 2 && axis_count_ == 1) add_axis({axes_[0].y, -axes_[0].x});
 }
 
 Shape2d Shape2d::circle(double radius) {

@@ -62,7 +62,8 @@ Vector2 Unstucker::fix_direction(Vector2 direction) {
     if (step_ratio <= 0) return direction;
     const double ratio = character_->real_velocity().length() / (requested.length() * step_ratio);
     if (ratio < MIN_VELOCITY_RATIO) {
-        ++stuck_frame_count_;
+        // A restored count may already be the largest.
+        if (stuck_frame_count_ < std::numeric_limits<int>::max()) ++stuck_frame_count_;
     } else {
         stuck_frame_count_ = 0;
     }

@@ -271,3 +271,20 @@ TEST(Character_body, GetsOutOfAnOverlapItWasPutIn) {
 }
 
 }  // namespace
+
+TEST(Character_body, StaticsSpreadAcrossTheWholeDoubleRangeStillBlock) {
+    // The spread between the outermost statics overflows a double: the index must still be sized sanely.
+    Physics_scene scene;
+    auto& far_left = scene.world.emplace_child<Static_body2d>("far_left");
+    far_left.position = {-1e308, 0};
+    far_left.add_shape(Shape2d::rectangle({10, 10}));
+    auto& far_right = scene.world.emplace_child<Static_body2d>("far_right");
+    far_right.position = {1e308, 0};
+    far_right.add_shape(Shape2d::rectangle({10, 10}));
+    Static_body2d& wall = scene.wall({-100, 40}, {100, 40});
+    Character_body2d& body = scene.character({0, 0}, Shape2d::circle(10));
+    body.velocity = {0, 3000};
+    EXPECT_TRUE(body.move_and_slide(dt));
+    EXPECT_GE(gap_between(body, wall), 0);
+    EXPECT_EQ(body.get_slide_collision(0).collider, &wall);
+}

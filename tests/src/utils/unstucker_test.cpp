@@ -204,3 +204,11 @@ TEST_F(Unstucker_test, APartialReSimulationStepIsNotStuck) {
 }
 
 }  // namespace
+
+TEST_F(Unstucker_test, AHugeRestoredCountKeepsCountingWithoutOverflow) {
+    // A snapshot from elsewhere may hold any count; a stuck call on top of the largest must not wrap.
+    unstucker().restore_snapshot({int64_t{1} << 40, Unstucker::NEVER_STARTED});
+    against_the_wall();
+    EXPECT_EQ(body->tick(), TURNED);
+    EXPECT_GE(unstucker().stuck_frame_count(), unstucker().max_stuck_frames());
+}
