@@ -89,8 +89,12 @@ void Resync::allow_guest_event(std::string method, Guest_event_check check) {
 
 std::vector<Event> Resync::guest_events(int sender, int pimlet_id, const std::vector<Event>& events) const {
     std::vector<Event> kept;
-    kept.reserve(events.size());
+    kept.reserve(std::min(events.size(), MAX_GUEST_EVENTS));
     for (const Event& event : events) {
+        if (kept.size() == MAX_GUEST_EVENTS) {
+            debug().print("Dropped the events of peer ", sender, " past the first ", MAX_GUEST_EVENTS);
+            break;
+        }
         if (const auto forced = guest_forced_events_.find(event.method);
             forced != guest_forced_events_.end()) {
             if (forced->second && forced->second(sender, event)) {
@@ -130,6 +134,12 @@ void Resync::client_timestamp(int sender, int host_timestamp, int offset, Timest
     }
     const std::shared_ptr<Peer> peer = network_.find_peer(sender);
     if (!peer) return;
+    if (std::count_if(messages_.begin(), messages_.end(), [&](const Message& m) {
+            return m.peer == sender;
+        }) >= static_cast<std::ptrdiff_t>(MAX_WAITING_MESSAGES)) {
+        debug().print("Discarded the timestamp of peer ", sender, ": too many wait already");
+        return;
+    }
 
     Message message;
     message.peer = sender;
@@ -344,7 +354,9 @@ void Resync::concurrent_access(int sender, const Array& access_id, int host_time
                       host_timestamp, " is not held");
         return;
     }
-    access_.add(sender, access_id, named->time + offset);
+    // As for its timestamps: forward from the answer it names, and never past what the host has lived.
+    const int64_t claimed = named->time + std::max(offset, 0);
+    access_.add(sender, access_id, std::min(claimed, timeline_.current_time()));
 }
 
 void Resync::access_solved(const Array& access_id, bool granted) {

@@ -39,6 +39,10 @@ class Resync : public Object, public Timeline_resync {
     // A guest's message is never merged further back than this, so that a guest cannot make the host
     // rewind its whole history every frame.
     static constexpr int64_t MAX_MERGE_AGE_MS = 1000;
+    // What one guest may have waiting for a frame: a few frames' worth of its own timestamps, each
+    // with more control events than a player pushes in one. The rest is dropped.
+    static constexpr size_t MAX_WAITING_MESSAGES = 16;
+    static constexpr size_t MAX_GUEST_EVENTS = 64;
 
     // Decides whether a forced event that a guest pushed may reach the host's timeline.
     using Guest_event_check = std::function<bool(int sender, const Event& event)>;

@@ -151,6 +151,40 @@ TEST_F(Concurrent_access_test, AClaimOnATimestampNotHeldWaits) {
     EXPECT_TRUE(resync().access().pending().empty());
 }
 
+TEST_F(Concurrent_access_test, AClaimIsPlacedNoEarlierThanItsTimestampAndNoLaterThanThePresent) {
+    // An offset only counts forward from the answer named, and a guest cannot claim in the future: one
+    // behind would win the resource before the others, one far ahead would never be decided and would
+    // pile up with every such claim.
+    struct Case {
+        const char* what;
+        int peer3_offset;                 // filed first
+        std::optional<int> peer2_offset;  // filed second, if at all
+        std::vector<bool> peer2;
+        std::vector<bool> peer3;
+    };
+    const std::vector<Case> cases = {
+        {"a claim before its timestamp", 0, -100000, {false}, {true}},
+        {"a claim far in the future", 2000000000, std::nullopt, {}, {true}},
+    };
+    int resource = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        decisions.clear();
+        const Array id{"card", ++resource};
+        const int at = newest() - 1;
+        claim(3, id, at, c.peer3_offset);
+        if (c.peer2_offset) claim(2, id, at, *c.peer2_offset);
+        for (int frame = 0; frame < 2; ++frame) {
+            report(2);
+            report(3);
+            step_frames(1);
+        }
+        EXPECT_EQ(decisions[2], c.peer2);
+        EXPECT_EQ(decisions[3], c.peer3);
+        EXPECT_TRUE(resync().access().pending().empty());
+    }
+}
+
 TEST_F(Concurrent_access_test, StopForgetsEverything) {
     claim(2, card, newest(), 0);
     report(2);

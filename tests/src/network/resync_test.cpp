@@ -259,6 +259,19 @@ TEST_F(Resync_host_test, OneGuestsMessagesKeepTheirOrder) {
     EXPECT_EQ(answers[2][0].guest_timestamp, 22) << "the last one taken names the answer";
 }
 
+TEST_F(Resync_host_test, AGuestCannotFloodTheHostsTimestamps) {
+    // Flags compress to almost nothing: without a cap, a few small packets a frame would fill every
+    // host timestamp with events that it keeps, applies and sends to every guest.
+    const std::vector<Event> many(5000, Event{mover(2), "start_action1", {}});
+    const int at = newest() - 1;
+    for (int k = 0; k < 40; ++k)
+        send(2, at, 0, many, 20 + k);
+    EXPECT_LE(resync().waiting_messages(), Resync::MAX_WAITING_MESSAGES);
+    step_frames(1);
+    EXPECT_LE(events_of(at, mover(2)).size(), Resync::MAX_WAITING_MESSAGES * Resync::MAX_GUEST_EVENTS);
+    EXPECT_FALSE(events_of(at, mover(2)).empty()) << "what fits is still merged";
+}
+
 TEST_F(Resync_host_test, APeerThatLeavesIsForgotten) {
     send(2, newest() - 1, 0, {{mover(2), "start_action1", {}}});
     net.on(0, [&] { resync().push_concurrent_access({"card", 0}); });
