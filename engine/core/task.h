@@ -1,8 +1,8 @@
 #pragma once
 
 #include <coroutine>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <utility>

@@ -67,7 +67,8 @@ TEST_F(File_test, ReadFileReturnsEveryByte) {
 TEST_F(File_test, ReadFileRefusesMoreThanItsLimit) {
     Test_folder::write(folder / "big", std::string(200 * 1024, 'x'));
     EXPECT_EQ(read_file(folder / "big", 100 * 1024).error(), Error::ERR_FILE_CANT_READ);
-    EXPECT_EQ(read_file(folder / "big", 200 * 1024).value().size(), 200u * 1024u) << "the limit itself is allowed";
+    EXPECT_EQ(read_file(folder / "big", 200 * 1024).value().size(), 200u * 1024u)
+        << "the limit itself is allowed";
 }
 
 TEST_F(File_test, WriteFileAtomicReplacesAndLeavesNothingBehind) {
