@@ -21,14 +21,6 @@ constexpr std::string_view ITALIC_ON = "\033[3m";
 constexpr std::string_view ITALIC_OFF = "\033[23m";
 constexpr std::string_view STYLE_RESET = "\033[0m";
 
-size_t utf8_sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 bool is_control_sequence(std::string_view sequence) {
     const auto lead = static_cast<unsigned char>(sequence[0]);
     if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
@@ -47,14 +39,14 @@ std::string sanitize_remote_text(std::string_view text) {
             clean += REMOTE_REPORT_CUT;
             break;
         }
-        const size_t length = utf8_sequence_length(static_cast<unsigned char>(text[i]));
-        const std::string_view sequence = text.substr(i, length == 0 ? 1 : length);
-        if (length == 0 || sequence.size() < length || !is_valid_utf8(sequence)) {
+        const size_t length = utf8_sequence_length(text, i);
+        if (length == 0) {
             clean += "\xEF\xBF\xBD";  // U+FFFD for a broken byte
             ++chars;
             ++i;
             continue;
         }
+        const std::string_view sequence = text.substr(i, length);
         i += length;
         if (is_control_sequence(sequence)) continue;
         clean += sequence;
