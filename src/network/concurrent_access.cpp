@@ -11,16 +11,13 @@
 #include "network/timeline.h"
 #include "utils/debug.h"
 
-const Concurrent_access::Claim& Concurrent_access::Pending::winner() const {
-    const Claim* best = &claims.front();
-    for (const Claim& claim : claims) {
-        if (claim.time < best->time) best = &claim;
-    }
-    return *best;
-}
-
 Concurrent_access::Concurrent_access(Timeline& timeline, Network& network, Client& client, Server& server)
     : timeline_(timeline), network_(network), client_(client), server_(server) {}
+
+Concurrent_access::Key Concurrent_access::key_of(const Array& access_id) {
+    const Byte_array bytes = encode_binary(Variant(access_id));
+    return Key(bytes.begin(), bytes.end());
+}
 
 void Concurrent_access::push(const Array& access_id) {
     if (!timeline_.is_syncing()) return;
@@ -36,18 +33,46 @@ void Concurrent_access::push(const Array& access_id) {
 }
 
 void Concurrent_access::add(int peer, const Array& access_id, int64_t time) {
-    const Variant key(access_id);
-    if (decided_.has(key)) {
+    const Key key = key_of(access_id);
+    if (key.size() > MAX_ACCESS_ID_BYTES) {
+        debug().print("Refused an access of peer ", peer, ": its id takes ", key.size(), " bytes");
         tell(peer, access_id, false);
         return;
     }
-    for (Pending& one : pending_) {
-        if (one.access_id == key) {
-            one.claims.push_back({peer, time});
-            return;
-        }
+    if (decided_.contains(key)) {
+        tell(peer, access_id, false);
+        return;
     }
-    pending_.push_back({key, {{peer, time}}});
+    if (pending_claims_[peer] >= MAX_PENDING_CLAIMS) {
+        debug().print("Refused the access ", Variant(access_id), " of peer ", peer, ": ", MAX_PENDING_CLAIMS,
+                      " of its claims wait already");
+        tell(peer, access_id, false);
+        return;
+    }
+    file(peer, key, access_id, time);
+}
+
+void Concurrent_access::file(int peer, const Key& key, const Array& access_id, int64_t time) {
+    ++pending_claims_[peer];
+    const auto found = pending_index_.find(key);
+    if (found == pending_index_.end()) {
+        pending_index_.emplace(key, pending_.size());
+        pending_.push_back({access_id, {{peer, time}}, 0});
+        return;
+    }
+    Pending& one = pending_[found->second];
+    one.claims.push_back({peer, time});
+    if (time < one.winner().time) one.earliest = one.claims.size() - 1;
+}
+
+void Concurrent_access::reindex() {
+    pending_index_.clear();
+    pending_claims_.clear();
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        pending_index_.emplace(key_of(pending_[i].access_id), i);
+        for (const Claim& claim : pending_[i].claims)
+            ++pending_claims_[claim.peer];
+    }
 }
 
 void Concurrent_access::decide(int64_t earliest_validated_time) {
@@ -58,11 +83,18 @@ void Concurrent_access::decide(int64_t earliest_validated_time) {
         ripe.push_back(std::move(one));
         return true;
     });
+    if (ripe.empty()) return;
+    reindex();
     for (const Pending& one : ripe) {
-        decided_.insert(one.access_id);
+        const Key key = key_of(one.access_id);
+        decided_.insert(key);
+        const int winner = one.winner().peer;
+        if (!network_.is_self(winner)) unconfirmed_[key] = winner;
+    }
+    for (const Pending& one : ripe) {
         const int winner = one.winner().peer;
         for (const Claim& claim : one.claims)
-            tell(claim.peer, one.access_id.as_array(), claim.peer == winner);
+            tell(claim.peer, one.access_id, claim.peer == winner);
     }
 }
 
@@ -98,19 +130,44 @@ Task<bool> Concurrent_access::granted(Array access_id) {
     }
 }
 
+void Concurrent_access::confirm(const Array& access_id) {
+    unconfirmed_.erase(key_of(access_id));
+}
+
+bool Concurrent_access::is_decided(const Array& access_id) const {
+    return decided_.contains(key_of(access_id));
+}
+
 const bool* Concurrent_access::status(const Array& access_id) const {
     const auto found = status_.find(Variant(access_id));
     return found == status_.end() ? nullptr : &found->second;
 }
 
 void Concurrent_access::peer_left(int peer) {
-    for (Pending& one : pending_)
-        std::erase_if(one.claims, [&](const Claim& claim) { return claim.peer == peer; });
+    bool changed = false;
+    for (Pending& one : pending_) {
+        if (std::erase_if(one.claims, [&](const Claim& claim) { return claim.peer == peer; }) == 0) continue;
+        changed = true;
+        one.earliest = 0;
+        for (size_t i = 1; i < one.claims.size(); ++i) {
+            if (one.claims[i].time < one.winner().time) one.earliest = i;
+        }
+    }
     std::erase_if(pending_, [](const Pending& one) { return one.claims.empty(); });
+    if (changed) reindex();
+    // Nobody holds what it won and never used: the resource is free again.
+    std::erase_if(unconfirmed_, [&](const auto& won) {
+        if (won.second != peer) return false;
+        decided_.erase(won.first);
+        return true;
+    });
 }
 
 void Concurrent_access::clear() {
     pending_.clear();
+    pending_index_.clear();
+    pending_claims_.clear();
     decided_.clear();
+    unconfirmed_.clear();
     status_.clear();
 }
