@@ -35,8 +35,7 @@ void Concurrent_access::push(const Array& access_id) {
 void Concurrent_access::add(int peer, const Array& access_id, int64_t time) {
     const Key key = key_of(access_id);
     if (key.size() > MAX_ACCESS_ID_BYTES) {
-        debug().print("Refused an access of peer ", peer, ": its id takes ", key.size(), " bytes");
-        tell(peer, access_id, false);
+        refuse_past_cap(peer, access_id, "an access id too large");
         return;
     }
     if (decided_.contains(key)) {
@@ -44,12 +43,16 @@ void Concurrent_access::add(int peer, const Array& access_id, int64_t time) {
         return;
     }
     if (pending_claims_[peer] >= MAX_PENDING_CLAIMS) {
-        debug().print("Refused the access ", Variant(access_id), " of peer ", peer, ": ", MAX_PENDING_CLAIMS,
-                      " of its claims wait already");
-        tell(peer, access_id, false);
+        refuse_past_cap(peer, access_id, "too many claims waiting");
         return;
     }
     file(peer, key, access_id, time);
+}
+
+void Concurrent_access::refuse_past_cap(int peer, const Array& access_id, const char* why) {
+    // A flood would fill the log too: one line until the peer's claims are next decided.
+    if (refused_peers_.insert(peer).second) debug().print("Refusing the accesses of peer ", peer, ": ", why);
+    tell(peer, access_id, false);
 }
 
 void Concurrent_access::file(int peer, const Key& key, const Array& access_id, int64_t time) {
@@ -68,6 +71,7 @@ void Concurrent_access::file(int peer, const Key& key, const Array& access_id, i
 void Concurrent_access::reindex() {
     pending_index_.clear();
     pending_claims_.clear();
+    refused_peers_.clear();
     for (size_t i = 0; i < pending_.size(); ++i) {
         pending_index_.emplace(key_of(pending_[i].access_id), i);
         for (const Claim& claim : pending_[i].claims)
@@ -167,6 +171,7 @@ void Concurrent_access::clear() {
     pending_.clear();
     pending_index_.clear();
     pending_claims_.clear();
+    refused_peers_.clear();
     decided_.clear();
     unconfirmed_.clear();
     status_.clear();

@@ -79,6 +79,7 @@ class Concurrent_access : public Object {
     static Key key_of(const Array& access_id);
 
     void tell(int peer, const Array& access_id, bool granted);
+    void refuse_past_cap(int peer, const Array& access_id, const char* why);
     void file(int peer, const Key& key, const Array& access_id, int64_t time);
     // The pending list changed shape: the places of the ids and the claims counted per peer follow.
     void reindex();
@@ -90,6 +91,7 @@ class Concurrent_access : public Object {
     std::vector<Pending> pending_;
     std::map<Key, size_t, std::less<>> pending_index_;  // id -> place in pending_
     std::map<int, size_t> pending_claims_;              // per peer
+    std::set<int> refused_peers_;                       // past a cap since the last change
     std::set<Key, std::less<>> decided_;
     // Decided ids won by a guest whose use of them has not been confirmed yet.
     std::map<Key, int, std::less<>> unconfirmed_;

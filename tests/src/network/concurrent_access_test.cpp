@@ -213,6 +213,12 @@ TEST_F(Concurrent_access_test, ClaimsPastTheCapsAreRefusedAtOnceAndTheRestDecide
     claim(2, {"card", std::string(Concurrent_access::MAX_ACCESS_ID_BYTES, 'x')}, newest(), 0);
     net.step(2);
     EXPECT_EQ(decisions[2], std::vector<bool>(extra + 1, false));
+    const std::string log = net.output(0);
+    size_t lines = 0;
+    for (size_t at = log.find("Refusing the accesses of peer 2"); at != std::string::npos;
+         at = log.find("Refusing the accesses of peer 2", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << "a flood does not flood the log";
     EXPECT_EQ(resync().access().pending().size(), Concurrent_access::MAX_PENDING_CLAIMS);
 
     // The host's own claims have the same cap; the waiting call on one past it returns.
