@@ -1,5 +1,6 @@
 // What keeping guests in step costs: the host's merge of one late guest timestamp, the guest's replay
-// of one answer, and the bytes each guest sends and receives in a four-peer game.
+// of one answer, a guest's flood of claims, and the bytes each guest sends and receives in a four-peer
+// game.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -229,6 +230,9 @@ void BM_host_merge_late_message(benchmark::State& state) {
     guest->pimlet_id = net.pimlets[0][1]->id;
     network().put_peer(guest);
     Timeline& line = timeline();
+    // Started again, so that the new guest is one of the game's players.
+    line.init_server();
+    net.step(60);
     Timestamp sent(3, 0, 0);
     const int pimlet = net.pimlets[0][1]->id;
     for (auto _ : state) {
@@ -275,6 +279,30 @@ void BM_guest_replay_answer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_guest_replay_answer)->Unit(benchmark::kMicrosecond);
+
+// A guest files claims on ever new resources as fast as its link carries them: past its cap each is
+// refused at once, so the cost per claim stays the same however many came before.
+void BM_claim_flood(benchmark::State& state) {
+    Bench_net net(2, {});
+    if (!net.start()) {
+        state.SkipWithError("could not connect");
+        return;
+    }
+    App::Scope scope(*net.apps[0]);
+    Timeline& line = timeline();
+    const int64_t claims = state.range(0);
+    int64_t next = 0;
+    for (auto _ : state) {
+        const int newest = static_cast<int>(line.timestamps().size()) - 1;
+        for (int64_t i = 0; i < claims; ++i)
+            line.add_concurrent_access(2, {"flood", next++}, newest, 0);
+        state.PauseTiming();
+        net.step(8);  // the refusals go out and what waits is decided
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(claims);
+}
+BENCHMARK(BM_claim_flood)->RangeMultiplier(4)->Range(256, 16384)->Complexity(benchmark::oN);
 
 // Four peers, each guest steering all the time, over a link like the internet's.
 void BM_bytes_per_guest(benchmark::State& state) {

@@ -145,8 +145,8 @@ Status Client::emit(const std::string& name) {
     return network_.rpc().call("Client.emit", 0, {name});
 }
 
-Status Client::init_timeline() {
-    return network_.rpc().call("Client.init_timeline", 0);
+Status Client::init_timeline(int target) {
+    return network_.rpc().call("Client.init_timeline", target);
 }
 
 Status Client::call_function(int object_id, const std::string& method, const Variant& argument) {

@@ -30,7 +30,7 @@ class Client : public Node {
     Status set_status(int target, Network::Status status);
     Status start_game(int64_t seed, const std::string& track);  // to all
     Status emit(const std::string& name);                       // to all: a remote signal
-    Status init_timeline();                                     // to the guests only
+    Status init_timeline(int target = 0);                       // to one guest, or 0: every guest
     // Runs `method` of the registered object on the guests only; a null argument is sent as none.
     Status call_function(int object_id, const std::string& method, const Variant& argument = {});
     // Not run here: the host's own timeline is the source of these.

@@ -11,16 +11,13 @@
 #include "network/timeline.h"
 #include "utils/debug.h"
 
-const Concurrent_access::Claim& Concurrent_access::Pending::winner() const {
-    const Claim* best = &claims.front();
-    for (const Claim& claim : claims) {
-        if (claim.time < best->time) best = &claim;
-    }
-    return *best;
-}
-
 Concurrent_access::Concurrent_access(Timeline& timeline, Network& network, Client& client, Server& server)
     : timeline_(timeline), network_(network), client_(client), server_(server) {}
+
+Concurrent_access::Key Concurrent_access::key_of(const Array& access_id) {
+    const Byte_array bytes = encode_binary(Variant(access_id));
+    return Key(bytes.begin(), bytes.end());
+}
 
 void Concurrent_access::push(const Array& access_id) {
     if (!timeline_.is_syncing()) return;
@@ -36,18 +33,50 @@ void Concurrent_access::push(const Array& access_id) {
 }
 
 void Concurrent_access::add(int peer, const Array& access_id, int64_t time) {
-    const Variant key(access_id);
-    if (decided_.has(key)) {
+    const Key key = key_of(access_id);
+    if (key.size() > MAX_ACCESS_ID_BYTES) {
+        refuse_past_cap(peer, access_id, "an access id too large");
+        return;
+    }
+    if (decided_.contains(key)) {
         tell(peer, access_id, false);
         return;
     }
-    for (Pending& one : pending_) {
-        if (one.access_id == key) {
-            one.claims.push_back({peer, time});
-            return;
-        }
+    if (pending_claims_[peer] >= MAX_PENDING_CLAIMS) {
+        refuse_past_cap(peer, access_id, "too many claims waiting");
+        return;
     }
-    pending_.push_back({key, {{peer, time}}});
+    file(peer, key, access_id, time);
+}
+
+void Concurrent_access::refuse_past_cap(int peer, const Array& access_id, const char* why) {
+    // A flood would fill the log too: one line until the peer's claims are next decided.
+    if (refused_peers_.insert(peer).second) debug().print("Refusing the accesses of peer ", peer, ": ", why);
+    tell(peer, access_id, false);
+}
+
+void Concurrent_access::file(int peer, const Key& key, const Array& access_id, int64_t time) {
+    ++pending_claims_[peer];
+    const auto found = pending_index_.find(key);
+    if (found == pending_index_.end()) {
+        pending_index_.emplace(key, pending_.size());
+        pending_.push_back({access_id, {{peer, time}}, 0});
+        return;
+    }
+    Pending& one = pending_[found->second];
+    one.claims.push_back({peer, time});
+    if (time < one.winner().time) one.earliest = one.claims.size() - 1;
+}
+
+void Concurrent_access::reindex() {
+    pending_index_.clear();
+    pending_claims_.clear();
+    refused_peers_.clear();
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        pending_index_.emplace(key_of(pending_[i].access_id), i);
+        for (const Claim& claim : pending_[i].claims)
+            ++pending_claims_[claim.peer];
+    }
 }
 
 void Concurrent_access::decide(int64_t earliest_validated_time) {
@@ -58,11 +87,18 @@ void Concurrent_access::decide(int64_t earliest_validated_time) {
         ripe.push_back(std::move(one));
         return true;
     });
+    if (ripe.empty()) return;
+    reindex();
     for (const Pending& one : ripe) {
-        decided_.insert(one.access_id);
+        const Key key = key_of(one.access_id);
+        decided_.insert(key);
+        const int winner = one.winner().peer;
+        if (!network_.is_self(winner)) unconfirmed_[key] = winner;
+    }
+    for (const Pending& one : ripe) {
         const int winner = one.winner().peer;
         for (const Claim& claim : one.claims)
-            tell(claim.peer, one.access_id.as_array(), claim.peer == winner);
+            tell(claim.peer, one.access_id, claim.peer == winner);
     }
 }
 
@@ -98,19 +134,45 @@ Task<bool> Concurrent_access::granted(Array access_id) {
     }
 }
 
+void Concurrent_access::confirm(const Array& access_id) {
+    unconfirmed_.erase(key_of(access_id));
+}
+
+bool Concurrent_access::is_decided(const Array& access_id) const {
+    return decided_.contains(key_of(access_id));
+}
+
 const bool* Concurrent_access::status(const Array& access_id) const {
     const auto found = status_.find(Variant(access_id));
     return found == status_.end() ? nullptr : &found->second;
 }
 
 void Concurrent_access::peer_left(int peer) {
-    for (Pending& one : pending_)
-        std::erase_if(one.claims, [&](const Claim& claim) { return claim.peer == peer; });
+    bool changed = false;
+    for (Pending& one : pending_) {
+        if (std::erase_if(one.claims, [&](const Claim& claim) { return claim.peer == peer; }) == 0) continue;
+        changed = true;
+        one.earliest = 0;
+        for (size_t i = 1; i < one.claims.size(); ++i) {
+            if (one.claims[i].time < one.winner().time) one.earliest = i;
+        }
+    }
     std::erase_if(pending_, [](const Pending& one) { return one.claims.empty(); });
+    if (changed) reindex();
+    // Nobody holds what it won and never used: the resource is free again.
+    std::erase_if(unconfirmed_, [&](const auto& won) {
+        if (won.second != peer) return false;
+        decided_.erase(won.first);
+        return true;
+    });
 }
 
 void Concurrent_access::clear() {
     pending_.clear();
+    pending_index_.clear();
+    pending_claims_.clear();
+    refused_peers_.clear();
     decided_.clear();
+    unconfirmed_.clear();
     status_.clear();
 }

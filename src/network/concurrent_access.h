@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -9,7 +12,6 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/core/variant.h"
-#include "utils/containers/set.h"
 
 class Client;
 class Network;
@@ -22,15 +24,20 @@ class Timeline;
 // are refused. An access id is an array naming the resource.
 class Concurrent_access : public Object {
   public:
+    // What one peer may have waiting for decisions, and how large an id may be in its binary form;
+    // a claim past either is refused at once, so that its caller's wait still ends.
+    static constexpr size_t MAX_PENDING_CLAIMS = 16;
+    static constexpr size_t MAX_ACCESS_ID_BYTES = 64;
+
     struct Claim {
         int peer = 0;
         int64_t time = 0;
     };
     struct Pending {
-        Variant access_id;
+        Array access_id;
         std::vector<Claim> claims;  // in filing order; a peer asking twice is there twice
-        // The earliest claim; on equal times the one filed first.
-        const Claim& winner() const;
+        size_t earliest = 0;        // the winning claim; on equal times the one filed first
+        const Claim& winner() const { return claims[earliest]; }
     };
 
     Concurrent_access(Timeline& timeline, Network& network, Client& client, Server& server);
@@ -47,26 +54,46 @@ class Concurrent_access : public Object {
     void solve(const Array& access_id, bool granted);
     // Waits for at least one decision notice, then for one about this resource: whether it is ours.
     Task<bool> granted(Array access_id);
+    // Host: what the winner does with the resource has reached the game (the card's pick was applied),
+    // so the decision holds even if the winner leaves.
+    void confirm(const Array& access_id);
 
-    // Host: a peer left; its claims go, and a resource that only it claimed is no longer pending.
+    // Host: a peer left. Its claims go, a resource that only it claimed is no longer pending, and one
+    // it won but never used may be claimed again.
     void peer_left(int peer);
     void clear();
 
+    // In filing order.
     const std::vector<Pending>& pending() const { return pending_; }
-    bool is_decided(const Array& access_id) const { return decided_.has(Variant(access_id)); }
+    bool is_decided(const Array& access_id) const;
+    size_t decided_count() const { return decided_.size(); }
     // This machine's decision, if one was recorded.
     const bool* status(const Array& access_id) const;
 
     Signal<> concurrent_access_solved;
 
   private:
+    // An access id's binary form: small to keep for the whole game, and ordered, so that no id sent by
+    // a peer can make lookups slow.
+    using Key = std::string;
+    static Key key_of(const Array& access_id);
+
     void tell(int peer, const Array& access_id, bool granted);
+    void refuse_past_cap(int peer, const Array& access_id, const char* why);
+    void file(int peer, const Key& key, const Array& access_id, int64_t time);
+    // The pending list changed shape: the places of the ids and the claims counted per peer follow.
+    void reindex();
 
     Timeline& timeline_;
     Network& network_;
     Client& client_;
     Server& server_;
     std::vector<Pending> pending_;
-    Set decided_;
+    std::map<Key, size_t, std::less<>> pending_index_;  // id -> place in pending_
+    std::map<int, size_t> pending_claims_;              // per peer
+    std::set<int> refused_peers_;                       // past a cap since the last change
+    std::set<Key, std::less<>> decided_;
+    // Decided ids won by a guest whose use of them has not been confirmed yet.
+    std::map<Key, int, std::less<>> unconfirmed_;
     std::unordered_map<Variant, bool> status_;
 };

@@ -35,7 +35,11 @@ int map_guest_timestamp(const std::vector<std::shared_ptr<Timestamp>>& timestamp
 // ---- Resync ----
 
 Resync::Resync(Timeline& timeline, Network& network, Client& client, Server& server)
-    : timeline_(timeline), network_(network), client_(client), access_(timeline, network, client, server) {
+    : timeline_(timeline),
+      network_(network),
+      client_(client),
+      server_(server),
+      access_(timeline, network, client, server) {
     network_.peer_disconnected.connect(*this, [this](std::shared_ptr<Peer> peer) {
         if (peer) peer_left(peer->id);
     });
@@ -58,8 +62,9 @@ void Resync::started(bool host) {
     validated_[network_.its_id()] = 0;
     // The second player of a split screen plays on this machine and reports nothing of its own.
     if (network_.is_offline()) return;
-    for (const auto& peer : network_.peers()) {
-        if (!network_.is_self(peer->id)) validated_[peer->id] = 0;
+    // The players of the game only: whoever joined while they loaded waits for the next one.
+    for (int peer : server_.game_peers()) {
+        if (!network_.is_self(peer) && network_.find_peer(peer)) validated_[peer] = 0;
     }
 }
 
@@ -75,9 +80,10 @@ void Resync::peer_left(int peer) {
 }
 
 int64_t Resync::earliest_validated_time() const {
+    const int64_t bound = timeline_.current_time() - MAX_VALIDATED_LAG_MS;
     int64_t earliest = std::numeric_limits<int64_t>::max();
     for (const auto& [peer, time] : validated_)
-        earliest = std::min(earliest, time);
+        earliest = std::min(earliest, std::max(time, bound));
     return earliest;
 }
 
@@ -133,7 +139,7 @@ void Resync::client_timestamp(int sender, int host_timestamp, int offset, Timest
         return;
     }
     const std::shared_ptr<Peer> peer = network_.find_peer(sender);
-    if (!peer) return;
+    if (!peer || !takes_part(sender)) return;
     if (std::count_if(messages_.begin(), messages_.end(), [&](const Message& m) {
             return m.peer == sender;
         }) >= static_cast<std::ptrdiff_t>(MAX_WAITING_MESSAGES)) {
@@ -152,7 +158,7 @@ void Resync::client_timestamp(int sender, int host_timestamp, int offset, Timest
 
     // A guest can only move its own report forward, and never past what the host has lived.
     const int64_t reported = std::min(named->time + offset, timeline_.current_time());
-    int64_t& validated = validated_[sender];
+    int64_t& validated = validated_.at(sender);
     validated = std::max(validated, reported);
 }
 
@@ -347,6 +353,10 @@ void Resync::host_frame_done() {
 
 void Resync::concurrent_access(int sender, const Array& access_id, int host_timestamp, int offset) {
     if (!network_.is_server()) return;
+    if (!takes_part(sender)) {
+        debug().print("Ignored the access ", Variant(access_id), " of peer ", sender, ", not in this game");
+        return;
+    }
     const std::shared_ptr<Timestamp> named = timeline_.timestamp(host_timestamp);
     if (!named) {
         // It cannot be placed in time; its claimant waits, as for a resource already taken.
@@ -354,9 +364,11 @@ void Resync::concurrent_access(int sender, const Array& access_id, int host_time
                       host_timestamp, " is not held");
         return;
     }
-    // As for its timestamps: forward from the answer it names, and never past what the host has lived.
+    // As for its timestamps: forward from the answer it names, no further back than a merge goes, and
+    // never past what the host has lived.
+    const int64_t present = timeline_.current_time();
     const int64_t claimed = named->time + std::max(offset, 0);
-    access_.add(sender, access_id, std::min(claimed, timeline_.current_time()));
+    access_.add(sender, access_id, std::clamp(claimed, present - MAX_MERGE_AGE_MS, present));
 }
 
 void Resync::access_solved(const Array& access_id, bool granted) {

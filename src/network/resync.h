@@ -39,6 +39,11 @@ class Resync : public Object, public Timeline_resync {
     // A guest's message is never merged further back than this, so that a guest cannot make the host
     // rewind its whole history every frame.
     static constexpr int64_t MAX_MERGE_AGE_MS = 1000;
+    // How far behind the present a machine's report still holds contested decisions back: a guest that
+    // falls silent or stuck cannot freeze them for everyone. Not below MAX_MERGE_AGE_MS, so that a
+    // claim decided past this bound can no longer be beaten by one that arrives later.
+    static constexpr int64_t MAX_VALIDATED_LAG_MS = 3000;
+    static_assert(MAX_VALIDATED_LAG_MS >= MAX_MERGE_AGE_MS);
     // What one guest may have waiting for a frame: a few frames' worth of its own timestamps, each
     // with more control events than a player pushes in one. The rest is dropped.
     static constexpr size_t MAX_WAITING_MESSAGES = 16;
@@ -77,14 +82,18 @@ class Resync : public Object, public Timeline_resync {
     void push_concurrent_access(const Array& access_id) { access_.push(access_id); }
     // Waits for at least one decision notice, then returns this machine's decision on the resource.
     Task<bool> concurrent_access_granted(Array access_id) { return access_.granted(std::move(access_id)); }
+    // Host: the winner's use of the resource has reached the game; see Concurrent_access::confirm.
+    void confirm_concurrent_access(const Array& access_id) { access_.confirm(access_id); }
     Concurrent_access& access() { return access_; }
     Signal<>& concurrent_access_solved() { return access_.concurrent_access_solved; }
 
     // ---- State, for the curious ----
 
-    // Host: the host time up to which each machine that reports has reported.
+    // Host: the host time up to which each machine that reports has reported: the host and the game's
+    // players on other machines, no one else.
     const std::map<int, int64_t>& validated_times() const { return validated_; }
-    // Host: the smallest of them; the largest time when none reports.
+    // Host: the smallest of them, none counted further back than MAX_VALIDATED_LAG_MS; the largest
+    // time when none reports.
     int64_t earliest_validated_time() const;
     size_t waiting_messages() const { return messages_.size(); }
     // Guest: an answer waits for the next active frame.
@@ -118,10 +127,12 @@ class Resync : public Object, public Timeline_resync {
     void write_snapshots(Timestamp& into, const Set& objects);
     void peer_left(int peer);
     void clear();
+    bool takes_part(int peer) const { return validated_.contains(peer); }
 
     Timeline& timeline_;
     Network& network_;
     Client& client_;
+    Server& server_;
     std::map<std::string, Guest_event_check, std::less<>> guest_forced_events_;
 
     std::vector<Message> messages_;

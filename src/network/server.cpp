@@ -215,14 +215,9 @@ void Server::start_when_all_ready() {
 
 void Server::let_start_when_all_loaded() {
     if (can_start_sent_) return;
-    // Before a start (split screen has none) the whole table counts; after it only the game's peers.
     std::vector<std::shared_ptr<Peer>> players;
-    if (start_sent_) {
-        for (int id : roster_) {
-            if (auto peer = network_.find_peer(id)) players.push_back(std::move(peer));
-        }
-    } else {
-        players = network_.peers();
+    for (int id : game_peers()) {
+        if (auto peer = network_.find_peer(id)) players.push_back(std::move(peer));
     }
     if (players.empty()) return;
     const bool all_loaded = std::all_of(players.begin(), players.end(),
@@ -230,6 +225,14 @@ void Server::let_start_when_all_loaded() {
     if (!all_loaded) return;
     can_start_sent_ = true;
     client_.emit("game_can_start");
+}
+
+std::vector<int> Server::game_peers() const {
+    if (start_sent_) return roster_;
+    std::vector<int> ids;
+    for (const auto& peer : network_.peers())
+        ids.push_back(peer->id);
+    return ids;
 }
 
 void Server::peer_left(int peer_id) {

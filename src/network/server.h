@@ -36,6 +36,9 @@ class Server : public Node {
     // Whether this round's game was started, and with which peers.
     bool game_started() const { return start_sent_; }
     const std::vector<int>& roster() const { return roster_; }
+    // Who plays this round's game: its roster once started, the whole table before (split screen has
+    // no start).
+    std::vector<int> game_peers() const;
 
   private:
     void declare_calls();

@@ -191,8 +191,13 @@ void Timeline::init_server() {
     syncing_ = true;
     timestamps_.push_back(std::make_shared<Timestamp>(get_snapshot(0)));
     resync_->started(true);
-    const Status told = client_.init_timeline();
-    if (!told.ok()) debug().print("Could not start the guests' timelines: ", told.message);
+    // Only the game's players: a newcomer who joined while they loaded has no part in it.
+    if (network_.is_offline()) return;
+    for (int peer : server_.game_peers()) {
+        if (network_.is_self(peer)) continue;
+        const Status told = client_.init_timeline(peer);
+        if (!told.ok()) debug().print("Could not start the timeline of peer ", peer, ": ", told.message);
+    }
 }
 
 void Timeline::init_client() {

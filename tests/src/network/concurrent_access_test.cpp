@@ -59,10 +59,25 @@ class Concurrent_access_test : public testing::Test {
         net.step(2);  // what was sent has arrived
     }
     int newest() { return static_cast<int>(line().timestamps().size()) - 1; }
-    // A guest reports up to the host's present, as its timestamp would.
-    void report(int peer) {
+    // A guest reports up to the host's present, as its timestamp would, or up to an older timestamp.
+    void report(int peer, std::optional<int> upto = std::nullopt) {
         const Timestamp empty(0, 0, 0);
-        net.on(0, [&] { line().push_client_events(peer, newest(), 1000, empty.to_sent_form().as_array()); });
+        net.on(0, [&] {
+            line().push_client_events(peer, upto.value_or(newest()), upto ? 0 : 1000,
+                                      empty.to_sent_form().as_array());
+        });
+    }
+    // The host claims for itself, its waiter waiting for the answer; the host time of the claim.
+    int64_t host_claim(const Array& id) {
+        return net.on(0, [&] {
+            waiter->wait(id);
+            resync().push_concurrent_access(id);
+            return line().current_time();
+        });
+    }
+    // The active frames that span `ms`.
+    static int frames_for(int64_t ms) {
+        return static_cast<int>(ms * App::PHYSICS_TICKS_PER_SECOND / 1000 / Timeline::SYNC_EVERY_X_FRAMES);
     }
     void claim(int peer, const Array& id, int index, int offset) {
         net.on(0, [&] { line().add_concurrent_access(peer, id, index, offset); });
@@ -140,6 +155,118 @@ TEST_F(Concurrent_access_test, AGuestThatLeavesNoLongerHoldsUpTheDecision) {
     step_frames(2);
     ASSERT_TRUE(waiter->result);
     EXPECT_TRUE(*waiter->result);
+}
+
+TEST_F(Concurrent_access_test, ASilentGuestHoldsDecisionsBackOnlyWithinTheBound) {
+    const int64_t claimed = host_claim(card);
+    const auto frames_reporting = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            report(2);
+            step_frames(1);
+        }
+    };
+    frames_reporting(frames_for(Resync::MAX_VALIDATED_LAG_MS) - 3);
+    EXPECT_FALSE(waiter->result) << "peer 3 may still report past the claim";
+    frames_reporting(5);
+    ASSERT_TRUE(waiter->result) << "peer 3 has been silent for longer than the bound";
+    EXPECT_TRUE(*waiter->result);
+    EXPECT_GT(line().current_time() - Resync::MAX_VALIDATED_LAG_MS, claimed);
+
+    // Its claim on an old timestamp comes too late to pass anyone over: it is placed at the bound.
+    const Array other{"card", 5};
+    const int64_t present = net.on(0, [&] {
+        line().add_concurrent_access(3, other, 1, 0);
+        return line().current_time();
+    });
+    ASSERT_EQ(resync().access().pending().size(), 1u);
+    EXPECT_EQ(resync().access().pending()[0].winner().time, present - Resync::MAX_MERGE_AGE_MS);
+}
+
+TEST_F(Concurrent_access_test, AClaimDatedFarBackLosesToTheHostsEarlierClaim) {
+    // Peer 3 lags two seconds behind, within the bound: the host's claim waits for it.
+    const int lag = frames_for(2000);
+    const auto frames_lagging = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            report(2);
+            report(3, newest() - lag);
+            step_frames(1);
+        }
+    };
+    frames_lagging(lag + 2);
+    host_claim(card);
+    frames_lagging(frames_for(1500));
+    ASSERT_FALSE(waiter->result);
+    // Peer 2 says it touched the card 3.5 s ago, long before the host did.
+    claim(2, card, newest() - frames_for(3500), 0);
+    frames_lagging(lag + 2);
+    ASSERT_TRUE(waiter->result);
+    EXPECT_TRUE(*waiter->result);
+    EXPECT_EQ(decisions[2], std::vector<bool>{false});
+}
+
+TEST_F(Concurrent_access_test, ClaimsPastTheCapsAreRefusedAtOnceAndTheRestDecided) {
+    // Peer 3 stays silent, so nothing is decided for a while: peer 2's flood piles up to the cap only.
+    const size_t extra = 5;
+    const auto id = [](size_t i) { return Array{"flood", static_cast<int64_t>(i)}; };
+    for (size_t i = 0; i < Concurrent_access::MAX_PENDING_CLAIMS + extra; ++i)
+        claim(2, id(i), newest(), 0);
+    claim(2, {"card", std::string(Concurrent_access::MAX_ACCESS_ID_BYTES, 'x')}, newest(), 0);
+    net.step(2);
+    EXPECT_EQ(decisions[2], std::vector<bool>(extra + 1, false));
+    const std::string log = net.output(0);
+    size_t lines = 0;
+    for (size_t at = log.find("Refusing the accesses of peer 2"); at != std::string::npos;
+         at = log.find("Refusing the accesses of peer 2", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << "a flood does not flood the log";
+    EXPECT_EQ(resync().access().pending().size(), Concurrent_access::MAX_PENDING_CLAIMS);
+
+    // The host's own claims have the same cap; the waiting call on one past it returns.
+    for (size_t i = 0; i < Concurrent_access::MAX_PENDING_CLAIMS; ++i)
+        net.on(0, [&] { resync().push_concurrent_access({"host", static_cast<int64_t>(i)}); });
+    host_claim(card);
+    net.step(1);
+    ASSERT_TRUE(waiter->result);
+    EXPECT_FALSE(*waiter->result);
+
+    decisions.clear();
+    report(2);
+    report(3);
+    step_frames(1);
+    EXPECT_EQ(decisions[2], std::vector<bool>(Concurrent_access::MAX_PENDING_CLAIMS, true));
+    EXPECT_TRUE(resync().access().pending().empty());
+    EXPECT_EQ(resync().access().decided_count(), 2 * Concurrent_access::MAX_PENDING_CLAIMS);
+
+    // With the cap free again, a decided id is still refused at once and a new one is filed.
+    decisions.clear();
+    claim(3, id(0), newest(), 0);
+    claim(3, id(Concurrent_access::MAX_PENDING_CLAIMS), newest(), 0);
+    net.step(2);
+    EXPECT_EQ(decisions[3], std::vector<bool>{false});
+    EXPECT_EQ(resync().access().pending().size(), 1u);
+}
+
+TEST_F(Concurrent_access_test, AResourceWonByAGuestThatLeavesUnusedIsFreeAgain) {
+    const Array used{"card", 1}, unused{"card", 2};
+    claim(2, used, newest(), 0);
+    claim(2, unused, newest(), 0);
+    report(2);
+    report(3);
+    step_frames(1);
+    ASSERT_EQ(decisions[2], (std::vector<bool>{true, true}));
+    net.on(0, [&] { resync().confirm_concurrent_access(used); });  // its pick reached the game
+
+    net.on(0, [&] { network().transport()->disconnect_peer(2); });
+    ASSERT_TRUE(net.run_until([&] { return net.network(0).peers().size() == 2; }, 120));
+    EXPECT_TRUE(resync().access().is_decided(used));
+    EXPECT_FALSE(resync().access().is_decided(unused));
+
+    claim(3, used, newest(), 0);
+    claim(3, unused, newest(), 0);
+    report(3);
+    step_frames(1);
+    EXPECT_EQ(decisions[3], (std::vector<bool>{false, true}));
+    EXPECT_TRUE(resync().access().is_decided(unused));
 }
 
 TEST_F(Concurrent_access_test, AClaimOnATimestampNotHeldWaits) {
@@ -256,6 +383,56 @@ TEST(Concurrent_access_guest, AGuestsClaimIsPlacedAtTheHostTimeItNames) {
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].claims[0].peer, 2);
     EXPECT_EQ(pending[0].claims[0].time, net.app(0).timeline().timestamp(named)->time + offset);
+}
+
+// ---- Only the game's players take part ----
+
+TEST(Concurrent_access_roster, ANewcomerDuringTheLoadIsKeptOutAndArbitrationGoesOn) {
+    Net_setup setup;
+    setup.link.latency_ms = 1;
+    Net_harness net{3, setup};
+    ASSERT_EQ(net.host(), Error::OK);
+    ASSERT_EQ(net.join(1), Error::OK);
+    ASSERT_TRUE(net.run_until([&] { return net.network(1).status() == Network::Status::CONNECTED; }));
+    net.report(0, Peer::Status::READY);
+    net.report(1, Peer::Status::READY);
+    ASSERT_TRUE(net.run_until([&] { return net.network(1).status() == Network::Status::PLAYING; }));
+    for (size_t i = 0; i < 2; ++i)
+        net.on(i, [&] { net.network(i).set_status(Network::Status::ABOUT_TO_PLAY); });
+
+    ASSERT_EQ(net.join(2), Error::OK);
+    ASSERT_TRUE(net.run_until([&] { return net.network(2).status() == Network::Status::CONNECTED; }));
+    net.report(0, Peer::Status::GAME_READY);
+    net.report(1, Peer::Status::GAME_READY);
+    ASSERT_TRUE(net.run_until([&] { return net.network(0).remote_signals.has("game_can_start"); }));
+
+    Waiter* waiter = nullptr;
+    net.on(0, [&] {
+        timeline().init_server();
+        waiter = &net.app(0).tree().root().emplace_child<Waiter>();
+    });
+    ASSERT_TRUE(net.run_until([&] { return net.app(1).timeline().is_syncing(); }, 60));
+    net.step(30);
+    EXPECT_FALSE(net.app(2).timeline().is_syncing());
+    Resync& resync = net.app(0).timeline().resync();
+    std::vector<int> reporting;
+    for (const auto& [peer, time] : resync.validated_times())
+        reporting.push_back(peer);
+    EXPECT_EQ(reporting, (std::vector<int>{1, 2}));
+
+    // What the newcomer sends is not the game's; the game's own claims are decided as ever.
+    net.on(0, [&] {
+        const Timestamp empty(0, 0, 0);
+        const int newest = static_cast<int>(timeline().timestamps().size()) - 1;
+        timeline().push_client_events(3, newest, 0, empty.to_sent_form().as_array());
+        timeline().add_concurrent_access(3, {"card", 7}, newest, 0);
+        waiter->wait({"card", 1});
+        resync.push_concurrent_access({"card", 1});
+    });
+    EXPECT_FALSE(resync.validated_times().contains(3));
+    ASSERT_TRUE(net.run_until([&] { return waiter->result.has_value(); }, 30));
+    EXPECT_TRUE(*waiter->result);
+    EXPECT_TRUE(resync.access().pending().empty());
 }
 
 }  // namespace

@@ -235,6 +235,7 @@ class Play_card : public Node, public Synced_object, public Timeline_object {
     }
     void pick(const Variant& peer) {
         if (taken_by < 0) taken_by = static_cast<int>(peer.as_int());
+        if (network().is_server()) timeline().resync().confirm_concurrent_access(access_id());
     }
     // Checked by the host before a guest's pick reaches its timeline.
     static bool guest_may_pick(Play_world& world, int sender, const Event& event) {
