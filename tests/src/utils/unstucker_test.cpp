@@ -27,7 +27,6 @@ class Steered_body : public Character_body2d, public Synced_object, public Timel
         unstucker = &emplace_child<Unstucker>();
     }
     std::string full_id() const override { return "Steered_body[" + std::to_string(id) + "]"; }
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double) override { tick(); }
 
     Vector2 tick() {
