@@ -115,9 +115,9 @@ TEST_F(Rewindable_timer_test, ExtremeValuesSaturate) {
         int elapsed_sign;
     };
     const std::vector<Row> rows = {
-        {MAX, 992, 1000, false, 1, -1},   {MIN, 992, 1000, true, -1, 1},
-        {MAX, MAX, MIN, false, 1, -1},    {MIN, 992, MAX, true, -1, 1},
-        {0, MAX, 1000, false, 1, 1},      {MAX - 10, 992, MAX - 20, false, 0, -1},
+        {MAX, 992, 1000, false, 1, -1},    {MIN, 992, 1000, true, -1, 1},
+        {MAX, MAX, MIN, false, 1, -1},     {MIN, 992, MAX, true, -1, 1},
+        {0, MAX, 1000, false, 1, 1},       {MAX - 10, 992, MAX - 20, false, 0, -1},
         {MIN + 5, 992, MIN, false, 1, -1},
     };
     const auto sign = [](double x) { return (x > 0) - (x < 0); };
