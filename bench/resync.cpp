@@ -43,7 +43,6 @@ class Bench_pimlet : public Character_body2d,
   public:
     explicit Bench_pimlet(bool nplayer) : player(nplayer) {}
     std::string full_id() const override { return "Bench_pimlet[" + std::to_string(id) + "]"; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override {
         return {position,
                 control.direction,
@@ -58,7 +57,6 @@ class Bench_pimlet : public Character_body2d,
         position = s[0].as_vector2();
         control.direction = s[1].as_vector2();
     }
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double) override { walk(); }
     void physics_process(double) override { walk(); }
     void walk() {
@@ -79,7 +77,6 @@ class Bench_thing : public Node, public Synced_object, public Timeline_object {
   public:
     explicit Bench_thing(int seed) : seed_(seed) {}
     std::string full_id() const override { return "Bench_thing[" + std::to_string(id) + "]"; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override {
         return {Vector2{seed_ * 10.0, seed_ * 3.0}, seed_ % 3, Array{-1, -1}, 0.25};
     }

@@ -24,7 +24,6 @@ class Bench_object : public Node, public Synced_object, public Timeline_object {
   public:
     explicit Bench_object(int seed) : seed_(seed) {}
     std::string full_id() const override { return "Bench_object[" + std::to_string(id) + "]"; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override {
         const double s = seed_;
         return {
@@ -41,13 +40,11 @@ class Bench_object : public Node, public Synced_object, public Timeline_object {
 class Bench_mover : public Character_body2d, public Synced_object, public Timeline_object {
   public:
     std::string full_id() const override { return "Bench_mover[" + std::to_string(id) + "]"; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override { return {position, velocity}; }
     void restore_snapshot(const Array& snapshot) override {
         position = snapshot[0].as_vector2();
         velocity = snapshot[1].as_vector2();
     }
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double) override { timeline().move_and_slide(*this); }
 };
 

@@ -304,15 +304,17 @@ std::string Network::describe_object(int object_id) const {
 // ---- Remote failure report ----
 
 void Network::declare_remote_report() {
-    // A guest reaches only the host, which shows the report and passes it on to the other guests.
+    // A guest reaches only the host, which passes it on to the other guests before it shows the report:
+    // showing it halts a development build, and the relay must be out by then.
     declare_call(rpc_, REMOTE_REPORT, {Rpc_caller::ANY_PEER, false, Channel::RELIABLE, false},
                  {arg::text(MAX_REPORT_BYTES)}, [this](int sender, const Array& args) {
                      const std::string& message = args[0].as_text();
-                     debug().receive_remote_report(message);
                      for (const auto& peer : peers_) {
                          if (peer->id != sender && !is_self(peer->id))
                              rpc_.call(RELAYED_REPORT, peer->id, {message});
                      }
+                     rpc_.flush();
+                     debug().receive_remote_report(message);
                  });
     declare_call(rpc_, RELAYED_REPORT, {Rpc_caller::HOST_ONLY, false, Channel::RELIABLE, false},
                  {arg::text(MAX_REPORT_BYTES)},
@@ -327,4 +329,6 @@ void Network::send_remote_report(const std::string& message) {
     } else {
         rpc_.call(REMOTE_REPORT, Transport::HOST_ID, args);
     }
+    // The caller halts next: nothing would flush it later.
+    rpc_.flush();
 }

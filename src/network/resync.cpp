@@ -197,7 +197,9 @@ void Resync::write_snapshots(Timestamp& into, const Set& objects) {
     for (const Variant& member : objects) {
         const int id = static_cast<int>(member.as_int(-1));
         auto* object = dynamic_cast<Timeline_object*>(network_.object(id));
-        if (object && object->has_snapshot()) into.insert_snapshot(id, object->save_snapshot());
+        if (!object) continue;
+        if (Array values = object->save_snapshot(); !values.empty())
+            into.insert_snapshot(id, std::move(values));
     }
 }
 

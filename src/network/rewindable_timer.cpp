@@ -1,7 +1,26 @@
 #include "network/rewindable_timer.h"
 
+#include <limits>
+
 #include "network/timeline.h"
 #include "network/timestamp.h"
+
+namespace {
+
+// Start times come from snapshots: any value must give an answer, never an overflow.
+int64_t saturating_add(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t saturating_sub(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+}  // namespace
 
 Rewindable_timer::Rewindable_timer(double seconds) {
     set_wait_time(seconds);
@@ -22,23 +41,26 @@ void Rewindable_timer::start() {
 }
 
 void Rewindable_timer::advance(double seconds) {
-    start_time -= round_half_away(seconds * 1000);
+    start_time = saturating_sub(start_time, round_half_away(seconds * 1000));
 }
 
 double Rewindable_timer::get_elapsed_time() const {
-    return static_cast<double>(timeline().current_time() - start_time) / 1000;
+    return static_cast<double>(saturating_sub(timeline().current_time(), start_time)) / 1000;
+}
+
+int64_t Rewindable_timer::time_left_ms() const {
+    return saturating_sub(saturating_add(start_time, duration), timeline().current_time());
 }
 
 int64_t Rewindable_timer::get_time_left() const {
-    return round_half_away(static_cast<double>(start_time + duration - timeline().current_time()) / 1000);
+    return round_half_away(static_cast<double>(time_left_ms()) / 1000);
 }
 
 bool Rewindable_timer::is_stopped() const {
-    return duration == 0 || timeline().current_time() >= start_time + duration;
+    return duration == 0 || time_left_ms() <= 0;
 }
 
 double Rewindable_timer::ratio() const {
     if (duration == 0) return 0;
-    return static_cast<double>(start_time + duration - timeline().current_time()) /
-           static_cast<double>(duration);
+    return static_cast<double>(time_left_ms()) / static_cast<double>(duration);
 }

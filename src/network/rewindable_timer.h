@@ -27,4 +27,7 @@ class Rewindable_timer {
     bool is_stopped() const;          // always for a duration of 0
     // 1 at the start, 0 at the end, below 0 after; 0 for a duration of 0.
     double ratio() const;
+
+  private:
+    int64_t time_left_ms() const;  // saturated
 };

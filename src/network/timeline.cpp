@@ -345,8 +345,9 @@ Timestamp Timeline::get_snapshot(int id) {
     Timestamp taken(id, current_time_, slots);
     for (size_t i = 0; i < slots; ++i) {
         Timeline_object* object = timeline_object(network_.object(static_cast<int>(i)));
-        if (object && object->has_snapshot())
-            taken.insert_snapshot(static_cast<int>(i), object->save_snapshot());
+        if (!object) continue;
+        if (Array values = object->save_snapshot(); !values.empty())
+            taken.insert_snapshot(static_cast<int>(i), std::move(values));
     }
     return taken;
 }
@@ -382,7 +383,7 @@ void Timeline::restore(const Timestamp& timestamp, const Set* unsynced) {
 Timeline::Stepped Timeline::stepped(int id) const {
     Synced_object* synced = network_.object(id);
     Timeline_object* object = timeline_object(synced);
-    if (!object || !object->has_rewind_process()) return {nullptr, nullptr, id};
+    if (!object) return {nullptr, nullptr, id};
     return {synced, object, id};
 }
 

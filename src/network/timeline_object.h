@@ -35,8 +35,9 @@ std::pair<const std::string, Event_method> event_method(std::string name, void (
             }};
 }
 
-// What a registered object offers the rewind timeline, besides being a Synced_object. The timeline
-// skips what an object lacks.
+// What a registered object offers the rewind timeline, besides being a Synced_object. Overriding an
+// operation is all it takes to be snapshotted or re-simulated: the timeline asks every such object, and
+// the defaults stand for having nothing of the kind.
 //
 // Two passes for inputs and decisions: called while the timeline is not applying events, an event
 // method only pushes itself (its object id, its name, its argument) and returns; applied by the
@@ -44,15 +45,13 @@ std::pair<const std::string, Event_method> event_method(std::string name, void (
 class Timeline_object : public Event_target {
   public:
     // The object's rewindable values, laid out by its own slot enumeration: plain values only, other
-    // objects by id. Taken on the host only.
-    virtual bool has_snapshot() const { return false; }
+    // objects by id. Taken on the host only. Empty when there is nothing to keep: its slot stays none.
     virtual Array save_snapshot() { return {}; }
     // Never called with an empty array.
     virtual void restore_snapshot(const Array& snapshot) { (void)snapshot; }
 
     // One re-simulation step of that length, run by the timeline during rewinds only; bodies move
     // through the timeline's move_and_slide, in ordinary ticks too.
-    virtual bool has_rewind_process() const { return false; }
     virtual void rewind_process(double seconds) { (void)seconds; }
 };
 

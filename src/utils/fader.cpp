@@ -38,9 +38,11 @@ Fader& Fader::fadeout_and_remove(Node2D& item, double duration) {
 }
 
 Fader& Fader::fade(Node2D& item, bool fade_in, double duration, bool to_black, bool self_remove) {
-    // Two faders would fight over the same tint every frame: the latest fade has the last word.
+    // Two faders would fight over the same tint every frame: the latest fade has the last word. The one
+    // it cuts short first jumps to its own end, so nothing stays half-way, and hands over any removal
+    // it was asked for.
     for (const auto& child : item.children()) {
-        if (auto* other = dynamic_cast<Fader*>(child.get())) other->cancel();
+        if (auto* other = dynamic_cast<Fader*>(child.get())) self_remove = other->interrupt() || self_remove;
     }
     auto owned = std::unique_ptr<Fader>(new Fader(item, fade_in, to_black, self_remove));
     Fader& fader = static_cast<Fader&>(item.add_child(std::move(owned)));
@@ -74,15 +76,19 @@ void Fader::show_progress(double ratio) {
     }
 }
 
-void Fader::finish() {
-    if (finished_) return;
-    finished_ = true;
+void Fader::show_end() {
     if (to_black_) {
         item_->modulate = grey(fade_in_ ? 1 : 0);
     } else {
         item_->modulate.a = 1;
-        if (!fade_in_) item_->visible = false;
     }
+}
+
+void Fader::finish() {
+    if (finished_) return;
+    finished_ = true;
+    show_end();
+    if (!to_black_ && !fade_in_) item_->visible = false;
     // This runs inside our own timer's signal: both go at the end of the frame. Freeing the item takes
     // its children, this fader among them, along.
     if (self_remove_) {
@@ -92,9 +98,11 @@ void Fader::finish() {
     }
 }
 
-void Fader::cancel() {
-    if (finished_) return;
+bool Fader::interrupt() {
+    if (finished_) return false;
     finished_ = true;
     timer_->stop();
+    show_end();  // hiding is left to the fade that takes over: it shows the item
     queue_free();
+    return self_remove_;
 }

@@ -6,7 +6,8 @@ class Node2D;
 class Timer;
 
 // A timed fade of a visible item, run by a short-lived child of that item. It follows the item's process
-// mode, so it stops while the game is paused. A new fade of the same item replaces a running one.
+// mode, so it stops while the game is paused. A new fade of the same item replaces a running one, which
+// first jumps to its end values; a removal asked by the replaced fade is done when the new one ends.
 class Fader : public Node {
   public:
     static constexpr double DEFAULT_DURATION = 0.2;
@@ -39,8 +40,10 @@ class Fader : public Node {
     Fader(Node2D& item, bool fade_in, bool to_black, bool self_remove);
 
     void show_progress(double ratio);
+    void show_end();
     void finish();
-    void cancel();
+    // Ends the fade at once, short of hiding the item; whether it was to remove the item.
+    bool interrupt();
 
     Node2D* item_;  // the parent, so it outlives the fader
     Timer* timer_ = nullptr;

@@ -23,7 +23,7 @@ class State_machine : public Node {
     explicit State_machine(std::string name = "State_machine") : Node(std::move(name)) {}
 
     // Follows the rewinds of the App's timeline, then initialises every child state and files it under
-    // its node name. A second call files new children and keeps the connections it already has.
+    // its node name. A second call sets up only the children filed since, and keeps its connections.
     void init(Node& owner);
     // The state already filed under `name` if there is one (`state` is then dropped); otherwise `state`
     // becomes a child named `name`, is initialised with the owner and filed. `state` must not be null.
@@ -41,17 +41,36 @@ class State_machine : public Node {
     void save_state();
     void enable_state_if_changed();
 
-    State* current_state() const { return current_state_; }
-    const std::string& current_id() const { return current_id_; }
+    // A state that was freed or taken off the machine counts as never filed, and as none when current.
+    State* current_state() const { return current_state_.get(*this); }
+    const std::string& current_id() const;
     // The current state's argument, null when none.
-    Variant argument() const { return current_state_ ? current_state_->argument() : Variant(); }
-    const std::map<std::string, State*, std::less<>>& states() const { return states_; }
+    Variant argument() const;
+    std::map<std::string, State*, std::less<>> states() const;
     State* get_state(std::string_view name) const;
-    State* saved_state() const { return saved_state_; }
+    State* saved_state() const { return saved_state_.get(*this); }
     // [name, argument] of the saved state.
     const Array& saved_id() const { return saved_id_; }
 
   private:
+    // A state as the machine keeps it: it reads as none once the state is freed or leaves the machine,
+    // since modes add and drop states of a machine that lives on.
+    class Filed {
+      public:
+        Filed() = default;
+        explicit Filed(State* state)
+            : state_(state), life_(state ? state->life() : std::weak_ptr<const void>()) {}
+        State* get(const Node& machine) const {
+            if (life_.expired() || state_->parent() != &machine) return nullptr;
+            return state_;
+        }
+
+      private:
+        State* state_ = nullptr;
+        std::weak_ptr<const void> life_;
+    };
+
+    void file(State& state, Node& owner);
     bool is_same_state(std::string_view name, const Variant& argument) const;
     bool rewinding();
     Timeline* timeline_or_null();
@@ -60,9 +79,9 @@ class State_machine : public Node {
     Node* owner_ = nullptr;
     Timeline* timeline_ = nullptr;
     bool connected_ = false;
-    State* current_state_ = nullptr;
+    Filed current_state_;
     std::string current_id_;
-    std::map<std::string, State*, std::less<>> states_;
-    State* saved_state_ = nullptr;
+    std::map<std::string, Filed, std::less<>> states_;
+    Filed saved_state_;
     Array saved_id_{Variant(""), Variant()};
 };

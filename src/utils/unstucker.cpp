@@ -77,11 +77,11 @@ Vector2 Unstucker::fix_direction(Vector2 direction) {
 
 Array Unstucker::save_snapshot() const {
     return {Variant(static_cast<int64_t>(stuck_frame_count_)),
-            Variant(timer_ ? timer_->start_time : NEVER_STARTED)};
+            Variant(timer_ ? timer_->start_time : NEVER_STARTED), Variant(previous_ratio_)};
 }
 
 void Unstucker::restore_snapshot(const Array& snapshot) {
-    if (snapshot.size() < 2 || !snapshot[0].is_int() || !snapshot[1].is_int()) {
+    if (snapshot.size() < 3 || !snapshot[0].is_int() || !snapshot[1].is_int() || !snapshot[2].is_real()) {
         debug().check(false, "Unstucker snapshot malformed: ", snapshot);
         return;
     }
@@ -89,4 +89,5 @@ void Unstucker::restore_snapshot(const Array& snapshot) {
     stuck_frame_count_ = static_cast<int>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));
     if (!timer_) timer_ = Rewindable_timer::create(DETOUR_SECONDS);
     timer_->start_time = snapshot[1].as_int();
+    previous_ratio_ = snapshot[2].as_real();
 }

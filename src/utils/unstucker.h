@@ -30,7 +30,8 @@ class Unstucker : public Node {
     // The direction to steer in, given the one the caller chose.
     Vector2 fix_direction(Vector2 direction);
 
-    // [stuck_frame_count, the detour's start time].
+    // [stuck_frame_count, the detour's start time, the step ratio of the last call]: all that the next
+    // call weighs besides the character, so that a re-simulation from it counts as the first run did.
     Array save_snapshot() const;
     // A malformed snapshot is a failed check and changes nothing.
     void restore_snapshot(const Array& snapshot);

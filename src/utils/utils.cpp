@@ -158,8 +158,10 @@ Array Utils::array(size_t size) {
 bool Utils::add_items(Variant& a, const Variant& b) {
     Dictionary* target = a.dictionary_ptr();
     if (!target || !b.is_dictionary()) return false;
+    // `b` may be `a` itself, or a value inside it: merging edits what it reads, so it reads a copy.
+    const Dictionary source = b.as_dictionary();
     bool all_added = true;
-    for (const auto& [key, value] : b.as_dictionary()) {
+    for (const auto& [key, value] : source) {
         Variant* mine = target->find(key);
         if (!mine) {
             target->set(key, value);

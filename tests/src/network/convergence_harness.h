@@ -87,13 +87,11 @@ class Play_toy : public Node, public Synced_object, public Timeline_object {
   public:
     Play_toy(Play_world& world, Vector2 at) : Node("Toy"), position(at), world_(world) {}
     std::string full_id() const override { return "Play_toy[" + std::to_string(id) + "]"; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override { return {position, holder}; }
     void restore_snapshot(const Array& values) override {
         position = values.at(0).as_vector2();
         holder = static_cast<int>(values.at(1).as_int(-1));
     }
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double) override { follow(); }
     void physics_process(double) override { follow(); }
     void follow();
@@ -121,14 +119,12 @@ class Play_mover : public Character_body2d,
     }
     std::string full_id() const override { return "Play_mover[" + std::to_string(id) + "]"; }
 
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override { return {position, control.save(), held}; }
     void restore_snapshot(const Array& values) override {
         position = values.at(0).as_vector2();
         control.restore(values.at(1).as_array());
         held = static_cast<int>(values.at(2).as_int(-1));
     }
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double) override { walk(); }
     void physics_process(double) override { walk(); }
     void walk() {
@@ -177,7 +173,6 @@ class Play_zone : public Node, public Synced_object, public Timeline_object {
   public:
     Play_zone(Play_world& world, Rect2 area) : Node("Zone"), area_(area), world_(world) {}
     std::string full_id() const override { return "Play_zone[" + std::to_string(id) + "]"; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override { return {points, inside}; }
     void restore_snapshot(const Array& values) override {
         points = values.at(0).as_int();
@@ -224,7 +219,6 @@ class Play_card : public Node, public Synced_object, public Timeline_object {
         : Node("Card"), position(at), index_(index), world_(world) {}
     std::string full_id() const override { return "Play_card[" + std::to_string(id) + "]"; }
     Array access_id() const { return {"card", index_}; }
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override { return {taken_by}; }
     void restore_snapshot(const Array& values) override {
         taken_by = static_cast<int>(values.at(0).as_int());

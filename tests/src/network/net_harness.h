@@ -78,6 +78,8 @@ struct Net_setup {
     uint64_t seed = 1;
     std::vector<std::string> versions;  // per machine; "4.0" when missing
     bool release = true;
+    // How machine i halts in a development build; each Test_app records it when empty.
+    std::function<void(size_t machine, const std::string& message)> halt;
 };
 
 // Several headless games in one process over one in-memory link: machine 0 hosts, machine i joins as
@@ -93,6 +95,8 @@ class Net_harness {
             app_setup.seed = setup.seed * 100 + i + 1;
             app_setup.release = setup.release;
             if (i < setup.versions.size()) app_setup.version_setting = setup.versions[i];
+            if (setup.halt)
+                app_setup.halt = [halt = setup.halt, i](const std::string& message) { halt(i, message); };
             apps_.push_back(std::make_unique<Test_app>(app_setup));
             App& app = apps_.back()->start();
             App::Scope scope(app);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "network/rewindable_timer.h"
@@ -99,6 +101,54 @@ TEST_F(Rewindable_timer_test, UnderHalfATickItStopsAtOnce) {
     EXPECT_EQ(one_tick.duration, 8);
     one_tick.start();
     EXPECT_FALSE(one_tick.is_stopped());
+}
+
+TEST_F(Rewindable_timer_test, ExtremeValuesSaturate) {
+    constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+    constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
+    struct Row {
+        int64_t start;
+        int64_t duration;
+        int64_t now;
+        bool stopped;
+        int time_left_sign;
+        int elapsed_sign;
+    };
+    const std::vector<Row> rows = {
+        {MAX, 992, 1000, false, 1, -1},    {MIN, 992, 1000, true, -1, 1},
+        {MAX, MAX, MIN, false, 1, -1},     {MIN, 992, MAX, true, -1, 1},
+        {0, MAX, 1000, false, 1, 1},       {MAX - 10, 992, MAX - 20, false, 0, -1},
+        {MIN + 5, 992, MIN, false, 1, -1},
+    };
+    const auto sign = [](double x) { return (x > 0) - (x < 0); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.start) + " " + std::to_string(row.duration) + " " +
+                     std::to_string(row.now));
+        Rewindable_timer timer;
+        timer.start_time = row.start;
+        timer.duration = row.duration;
+        at(row.now);
+        EXPECT_EQ(timer.is_stopped(), row.stopped);
+        EXPECT_EQ(sign(static_cast<double>(timer.get_time_left())), row.time_left_sign);
+        EXPECT_EQ(sign(timer.get_elapsed_time()), row.elapsed_sign);
+        EXPECT_EQ(timer.ratio() > 0, !row.stopped);
+    }
+
+    at(1000);
+    Rewindable_timer timer(1e300);
+    EXPECT_EQ(timer.duration, MAX);
+    timer.start();
+    EXPECT_FALSE(timer.is_stopped());
+    EXPECT_DOUBLE_EQ(timer.ratio(), 1);
+    timer.advance(1e300);
+    timer.advance(1e300);
+    EXPECT_EQ(timer.start_time, MIN);
+    EXPECT_TRUE(timer.is_stopped());
+    timer.advance(-1e300);
+    timer.advance(-1e300);
+    timer.advance(-1e300);
+    EXPECT_EQ(timer.start_time, MAX);
+    EXPECT_FALSE(timer.is_stopped());
 }
 
 }  // namespace

@@ -35,14 +35,12 @@ class Test_mover : public Character_body2d, public Synced_object, public Timelin
 
     std::string full_id() const override { return "Test_mover[" + std::to_string(id) + "]"; }
 
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override { return {position, velocity}; }
     void restore_snapshot(const Array& snapshot) override {
         position = snapshot.at(0).as_vector2();
         velocity = snapshot.at(1).as_vector2();
     }
 
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double seconds) override {
         Timeline& line = timeline();
         if (journal_)
@@ -70,7 +68,6 @@ class Test_counter : public Node, public Synced_object, public Timeline_object {
 
     std::string full_id() const override { return "Test_counter[" + std::to_string(id) + "]"; }
 
-    bool has_snapshot() const override { return true; }
     Array save_snapshot() override {
         saved_while_saving.push_back(timeline().is_saving());
         return {count};
@@ -150,7 +147,6 @@ class Test_pimlet : public Node, public Synced_object, public Timeline_object, p
     }
     bool is_player() const override { return player; }
 
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double seconds) override {
         if (journal_) {
             journal_->rewind_steps.push_back(

@@ -411,6 +411,46 @@ TEST_F(Timeline_interaction_test, CollisionsAreRefreshedInSetOrderForPimletsOnly
 
 // ---- Restores ----
 
+// Each overrides one operation and declares nothing else.
+class Only_snapshotted : public Node, public Synced_object, public Timeline_object {
+  public:
+    Only_snapshotted() : Node("Only_snapshotted") {}
+    std::string full_id() const override { return "Only_snapshotted[" + std::to_string(id) + "]"; }
+    Array save_snapshot() override { return kept ? Array{value} : Array{}; }
+    void restore_snapshot(const Array& snapshot) override { value = snapshot.at(0).as_int(); }
+    bool kept = true;
+    int64_t value = 0;
+};
+
+class Only_stepped : public Node, public Synced_object, public Timeline_object {
+  public:
+    Only_stepped() : Node("Only_stepped") {}
+    std::string full_id() const override { return "Only_stepped[" + std::to_string(id) + "]"; }
+    void rewind_process(double seconds) override { stepped += seconds; }
+    double stepped = 0;
+};
+
+TEST_F(Timeline_restore_test, OverridingAnOperationIsAllItTakes) {
+    start_host();
+    Only_snapshotted& kept = add<Only_snapshotted>();
+    Only_stepped& stepped = add<Only_stepped>();
+    Only_snapshotted& empty = add<Only_snapshotted>();
+    empty.kept = false;
+    kept.value = 5;
+    const Timestamp taken = timeline().get_snapshot(1);
+    EXPECT_EQ(taken.snapshot.at(static_cast<size_t>(kept.id)), Variant(Array{5}));
+    EXPECT_TRUE(taken.snapshot.at(static_cast<size_t>(stepped.id)).is_null());
+    EXPECT_TRUE(taken.snapshot.at(static_cast<size_t>(empty.id)).is_null()) << "nothing kept is none";
+    kept.value = 0;
+    timeline().restore_snapshot(taken);
+    EXPECT_EQ(kept.value, 5);
+
+    timeline().rewind_for(timeline().rewind_delta());
+    EXPECT_DOUBLE_EQ(stepped.stepped, timeline().rewind_delta() / 1000);
+    timeline().rewind_unsynced_for(ids({stepped.id}), timeline().rewind_delta());
+    EXPECT_DOUBLE_EQ(stepped.stepped, 2 * timeline().rewind_delta() / 1000);
+}
+
 TEST_F(Timeline_restore_test, RestoresInIdOrderSkippingWhatIsSetAside) {
     start_host();
     Test_counter& a = add<Test_counter>("A", &journal);

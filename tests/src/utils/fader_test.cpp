@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
@@ -156,6 +157,64 @@ TEST_F(Fader_test, ALaterFadeReplacesARunningOne) {
     EXPECT_EQ(fader_count(), 0u);
     EXPECT_TRUE(item_->visible);  // the fade out never got to hide it
     EXPECT_EQ(item_->modulate.a, 1);
+}
+
+TEST_F(Fader_test, OverlappingFadesEndAsTheLastOneSays) {
+    enum Maker { FROM_BLACK, TO_BLACK, IN, OUT, OUT_AND_REMOVE };
+    struct Fade {
+        Maker maker;
+        int frames = 4;  // run before the next fade starts
+        double duration = 0.2;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Fade> fades;
+        Color tint;
+        bool visible;
+        bool freed;
+    };
+    const Color white{1, 1, 1, 1};
+    const Color black{0, 0, 0, 1};
+    const std::vector<Row> rows = {
+        {"to black, then in", {{TO_BLACK}, {IN}}, black, true, false},
+        {"from black, then out", {{FROM_BLACK}, {OUT}}, white, false, false},
+        {"to black, then from black", {{TO_BLACK}, {FROM_BLACK}}, white, true, false},
+        {"out, then to black", {{OUT}, {TO_BLACK}}, black, true, false},
+        {"out, then in", {{OUT}, {IN}}, white, true, false},
+        {"in, then out", {{IN}, {OUT}}, white, false, false},
+        {"to black, then out at once", {{TO_BLACK}, {OUT, 4, 0}}, black, false, false},
+        {"removal, then in", {{OUT_AND_REMOVE}, {IN}}, white, true, true},
+        {"removal, then out", {{OUT_AND_REMOVE}, {OUT}}, white, false, true},
+        {"removal, then from black", {{OUT_AND_REMOVE}, {FROM_BLACK}}, white, true, true},
+        {"removal, then to black, then in", {{OUT_AND_REMOVE}, {TO_BLACK}, {IN}}, black, true, true},
+        {"removal, then out at once", {{OUT_AND_REMOVE}, {OUT, 4, 0}}, white, false, true},
+        {"two in the same frame", {{TO_BLACK, 0}, {IN, 0}, {OUT}}, black, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Node2D& item = app_->tree().root().emplace_child<Node2D>("faded");
+        item_ = &item;
+        const std::weak_ptr<const void> life = item.life();
+        for (const Fade& fade : row.fades) {
+            switch (fade.maker) {
+                case FROM_BLACK: Fader::fade_from_black(item, fade.duration); break;
+                case TO_BLACK: Fader::fade_to_black(item, fade.duration); break;
+                case IN: Fader::fadein(item, fade.duration); break;
+                case OUT: Fader::fadeout(item, fade.duration); break;
+                case OUT_AND_REMOVE: Fader::fadeout_and_remove(item, fade.duration); break;
+            }
+            for (int i = 0; i < fade.frames && !life.expired(); ++i)
+                app_->step();
+        }
+        for (int i = 0; i < 30 && !life.expired(); ++i)
+            app_->step();
+        EXPECT_EQ(life.expired(), row.freed);
+        if (life.expired()) continue;
+        EXPECT_EQ(fader_count(), 0u);
+        EXPECT_EQ(item.modulate, row.tint);
+        EXPECT_EQ(item.visible, row.visible);
+        app_->tree().root().remove_child(item);
+    }
 }
 
 TEST_F(Fader_test, NoDurationFinishesAtOnce) {

@@ -328,4 +328,64 @@ TEST_F(State_machine_test, ItsTimelineConnectionsDieWithIt) {
     EXPECT_EQ(failed_checks(), 0u);
 }
 
+TEST_F(State_machine_test, ASecondInitSetsUpOnlyTheNewStates) {
+    Recording_state& added = machine->emplace_child<Recording_state>("D", log);
+    machine->init(*owner);
+    EXPECT_EQ(added.init_count, 1);
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_EQ(state(name).init_count, 1) << name;
+    EXPECT_EQ(machine->states().size(), 4u);
+    EXPECT_EQ(machine->get_state("D"), &added);
+}
+
+TEST_F(State_machine_test, ADroppedStateLeavesNothingBehind) {
+    enum Drop { FREED_AT_ONCE, QUEUED_FOR_FREE, TAKEN_OFF };
+    for (Drop drop : {FREED_AT_ONCE, QUEUED_FOR_FREE, TAKEN_OFF}) {
+        SCOPED_TRACE(drop);
+        make_machine();
+        machine->change_state("A", 1);
+        take_log();
+        std::unique_ptr<Node> taken;
+        if (drop == FREED_AT_ONCE) machine->remove_child(state("A"));
+        if (drop == QUEUED_FOR_FREE) {
+            state("A").queue_free();
+            test_app.app().step();
+        }
+        if (drop == TAKEN_OFF) taken = machine->remove_child(state("A"));
+
+        EXPECT_EQ(machine->current_state(), nullptr);
+        EXPECT_EQ(machine->current_id(), "");
+        EXPECT_EQ(machine->get_state("A"), nullptr);
+        EXPECT_EQ(machine->states().size(), 2u);
+        machine->physics_step(1);
+        machine->change_state("B", 2);
+        EXPECT_EQ(take_log(), (Log{"B.enter(2)", "B.enable"}));
+
+        // The name is free again for a mode to fill.
+        auto& again = static_cast<Recording_state&>(
+            machine->add_state(*owner, std::make_unique<Recording_state>("A", log), "A"));
+        EXPECT_EQ(again.init_count, 1);
+        EXPECT_EQ(machine->get_state("A"), &again);
+        EXPECT_EQ(failed_checks(), 0u);
+    }
+}
+
+TEST_F(State_machine_test, AStateDroppedDuringARewindIsNotTakenDown) {
+    machine->change_state("A", 1);
+    timeline().begin_rewind();
+    machine->change_state("B", 2);
+    machine->remove_child(state("A"));
+    EXPECT_EQ(machine->saved_state(), nullptr);
+    take_log();
+    timeline().end_rewind();
+    EXPECT_EQ(take_log(), (Log{"B.enable"}));
+
+    // Dropping the current one in a rewind leaves nothing to bring up.
+    timeline().begin_rewind();
+    machine->remove_child(state("B"));
+    timeline().end_rewind();
+    EXPECT_TRUE(take_log().empty());
+    EXPECT_EQ(failed_checks(), 1u);
+}
+
 }  // namespace

@@ -27,7 +27,6 @@ class Steered_body : public Character_body2d, public Synced_object, public Timel
         unstucker = &emplace_child<Unstucker>();
     }
     std::string full_id() const override { return "Steered_body[" + std::to_string(id) + "]"; }
-    bool has_rewind_process() const override { return true; }
     void rewind_process(double) override { tick(); }
 
     Vector2 tick() {
@@ -150,7 +149,7 @@ TEST_F(Unstucker_test, TheSnapshotCarriesADetourAcrossARestore) {
         body->tick();
     at(1300);
     const Array snapshot = unstucker().save_snapshot();
-    EXPECT_EQ(snapshot, (Array{4, 1000}));
+    EXPECT_EQ(snapshot, (Array{4, 1000, 1.0}));
 
     Unstucker& other = body->emplace_child<Unstucker>("Other");
     other.init(*body, 4);
@@ -165,15 +164,42 @@ TEST_F(Unstucker_test, TheSnapshotCarriesADetourAcrossARestore) {
     EXPECT_EQ(other.fix_direction(AHEAD), AHEAD);
 
     // Taken before the detour, the snapshot puts it back out of one.
-    other.restore_snapshot({2, Unstucker::NEVER_STARTED});
+    other.restore_snapshot({2, Unstucker::NEVER_STARTED, 1.0});
     at(1300);
     EXPECT_FALSE(other.is_detouring());
     EXPECT_EQ(other.stuck_frame_count(), 2);
 
-    for (const Array& bad : {Array{}, Array{1}, Array{"x", 5}, Array{1, 2.5}}) {
+    for (const Array& bad :
+         {Array{}, Array{1}, Array{"x", 5, 1.0}, Array{1, 2.5, 1.0}, Array{1, 2}, Array{1, 2, "x"}}) {
         other.restore_snapshot(bad);
-        EXPECT_EQ(other.save_snapshot(), (Array{2, Unstucker::NEVER_STARTED})) << Variant(bad).to_text();
+        EXPECT_EQ(other.save_snapshot(), (Array{2, Unstucker::NEVER_STARTED, 1.0})) << Variant(bad).to_text();
     }
+}
+
+TEST_F(Unstucker_test, ARunReplayedFromASnapshotCountsAsTheFirstOne) {
+    // Sliding along the wall: a fifteenth of the speed asked, stuck at a whole step, not at half a one.
+    against_the_wall();
+    body->velocity = {600, 40};
+    body->tick();
+    body->tick();
+    const Array snapshot = unstucker().save_snapshot();
+    const Vector2 position = body->position;
+    body->steered.clear();
+    body->tick();
+    body->tick();
+    const std::vector<Vector2> first = body->steered;
+    ASSERT_EQ(first, (std::vector<Vector2>{AHEAD, TURNED}));
+
+    // The end of a re-simulation was a half step; then the snapshot is restored and the run replayed.
+    body->unstucker->init(*body, 4);
+    timeline().rewind_for(timeline().rewind_delta() * 0.5);
+    unstucker().restore_snapshot(snapshot);
+    body->position = position;
+    body->velocity = {600, 40};
+    body->steered.clear();
+    body->tick();
+    body->tick();
+    EXPECT_EQ(body->steered, first);
 }
 
 TEST_F(Unstucker_test, APartialReSimulationStepIsNotStuck) {
@@ -207,7 +233,7 @@ TEST_F(Unstucker_test, APartialReSimulationStepIsNotStuck) {
 
 TEST_F(Unstucker_test, AHugeRestoredCountKeepsCountingWithoutOverflow) {
     // A snapshot from elsewhere may hold any count; a stuck call on top of the largest must not wrap.
-    unstucker().restore_snapshot({int64_t{1} << 40, Unstucker::NEVER_STARTED});
+    unstucker().restore_snapshot({int64_t{1} << 40, Unstucker::NEVER_STARTED, 1.0});
     against_the_wall();
     EXPECT_EQ(body->tick(), TURNED);
     EXPECT_GE(unstucker().stuck_frame_count(), unstucker().max_stuck_frames());

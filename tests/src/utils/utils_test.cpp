@@ -136,12 +136,25 @@ TEST(Utils, AddItemsMergesDictionaries) {
     EXPECT_EQ(not_a_dictionary, Variant(5));
 }
 
+TEST(Utils, AddItemsOfADictionaryIntoItself) {
+    Variant a = Dictionary{{"slaps", 2}, {"name", "ab"}, {"list", Array{1, Array{2}}}};
+    EXPECT_TRUE(Utils::add_items(a, a));
+    EXPECT_EQ(a,
+              Variant(Dictionary{{"slaps", 4}, {"name", "abab"}, {"list", Array{1, Array{2}, 1, Array{2}}}}));
+
+    // A dictionary held inside the target, with a key the target lacks.
+    Variant holder = Dictionary{{"x", Array{1}}, {"more", Dictionary{{"x", Array{7}}, {"y", 5}}}};
+    EXPECT_TRUE(Utils::add_items(holder, *holder.dictionary_ptr()->find("more")));
+    EXPECT_EQ(holder, Variant(Dictionary{
+                          {"x", Array{1, 7}}, {"more", Dictionary{{"x", Array{7}}, {"y", 5}}}, {"y", 5}}));
+}
+
 TEST(Utils, AddItemsMergesSets) {
     Set modes = Set::of({"tag", "bulldog"});
     Utils::add_items(modes, Set::of({"cfs", "tag", Array{1, 2}}));
     EXPECT_EQ(modes.to_array(), (Array{"tag", "bulldog", "cfs", Array{1, 2}}));
     Utils::add_items(modes, modes);
-    EXPECT_EQ(modes.size(), 4u);
+    EXPECT_EQ(modes.to_array(), (Array{"tag", "bulldog", "cfs", Array{1, 2}}));
 }
 
 TEST(Utils, ArrayAndMirror) {
