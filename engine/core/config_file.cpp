@@ -85,13 +85,42 @@ fs::path comparable(const fs::path& file) {
     return (absolute.empty() ? file : absolute).lexically_normal();
 }
 
+// Removes a named entry from an ordered vector and its name index, keeping both in step.
+template <class Entries, class Index>
+void erase_indexed(Entries& entries, Index& index, std::string_view name) {
+    const auto it = index.find(name);
+    if (it == index.end()) return;
+    const size_t position = it->second;
+    index.erase(it);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& [other, at] : index) {
+        if (at > position) --at;
+    }
+}
+
 }  // namespace
 
-const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const {
-    for (const Section& section : sections_) {
-        if (section.name == name) return &section;
+const Variant* ConfigFile::Section::find(std::string_view key) const {
+    const auto it = keys.find(key);
+    return it == keys.end() ? nullptr : &values[it->second].second;
+}
+
+void ConfigFile::Section::set(std::string_view key, Variant value) {
+    if (const auto it = keys.find(key); it != keys.end()) {
+        values[it->second].second = std::move(value);
+        return;
     }
-    return nullptr;
+    keys.emplace(std::string(key), values.size());
+    values.emplace_back(std::string(key), std::move(value));
+}
+
+void ConfigFile::Section::erase(std::string_view key) {
+    erase_indexed(values, keys, key);
+}
+
+const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const {
+    const auto it = section_index_.find(name);
+    return it == section_index_.end() ? nullptr : &sections_[it->second];
 }
 
 ConfigFile::Section* ConfigFile::find_section(std::string_view name) {
@@ -104,16 +133,12 @@ bool ConfigFile::has_section(std::string_view section) const {
 
 bool ConfigFile::has_section_key(std::string_view section, std::string_view key) const {
     const Section* found = find_section(section);
-    if (found == nullptr) return false;
-    return std::any_of(found->values.begin(), found->values.end(),
-                       [&](const auto& pair) { return pair.first == key; });
+    return found != nullptr && found->find(key) != nullptr;
 }
 
 Variant ConfigFile::get_value(std::string_view section, std::string_view key, const Variant& fallback) const {
     if (const Section* found = find_section(section)) {
-        for (const auto& [name, value] : found->values) {
-            if (name == key) return value;
-        }
+        if (const Variant* value = found->find(key)) return *value;
     }
     return fallback;
 }
@@ -124,24 +149,21 @@ void ConfigFile::set_value(std::string_view section, std::string_view key, Varia
         return;
     }
     Section* found = find_section(section);
-    if (found == nullptr) found = &sections_.emplace_back(Section{std::string(section), {}});
-    for (auto& [name, old_value] : found->values) {
-        if (name == key) {
-            old_value = std::move(value);
-            return;
-        }
+    if (found == nullptr) {
+        section_index_.emplace(std::string(section), sections_.size());
+        found = &sections_.emplace_back(Section{std::string(section), {}, {}});
     }
-    found->values.emplace_back(std::string(key), std::move(value));
+    found->set(key, std::move(value));
 }
 
 void ConfigFile::erase_section(std::string_view section) {
-    std::erase_if(sections_, [&](const Section& s) { return s.name == section; });
+    erase_indexed(sections_, section_index_, section);
 }
 
 void ConfigFile::erase_section_key(std::string_view section, std::string_view key) {
     Section* found = find_section(section);
     if (found == nullptr) return;
-    std::erase_if(found->values, [&](const auto& pair) { return pair.first == key; });
+    found->erase(key);
     if (found->values.empty()) erase_section(section);
 }
 
@@ -164,6 +186,7 @@ std::vector<std::string> ConfigFile::get_section_keys(std::string_view section) 
 
 void ConfigFile::clear() {
     sections_.clear();
+    section_index_.clear();
 }
 
 bool ConfigFile::empty() const {
@@ -251,6 +274,7 @@ ConfigFile::Load_report ConfigFile::load(const fs::path& file, int64_t now_unix)
         Result<ConfigFile> parsed = parse_text(contents.value());
         if (parsed.ok()) {
             sections_ = std::move(parsed.value().sections_);
+            section_index_ = std::move(parsed.value().section_index_);
             set_protected(file, false);
             return {Load_outcome::LOADED, {}, {}};
         }
@@ -272,7 +296,7 @@ ConfigFile::Load_report ConfigFile::load(const fs::path& file, int64_t now_unix)
                 "), so it will not be overwritten"};
 }
 
-Status ConfigFile::save(const fs::path& file) const {
+Status ConfigFile::save(const fs::path& file, const File_ops& ops) const {
     if (is_protected(file)) {
         return Status::failure(
             Error::ERR_FILE_CANT_WRITE,
@@ -284,5 +308,5 @@ Status ConfigFile::save(const fs::path& file) const {
             return Status::failure(made.error, "cannot save \"" + file.string() + "\": " + made.message);
         }
     }
-    return write_file_atomic(file, encode_text());
+    return write_file_atomic(file, encode_text(), ops);
 }

@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/error.h"
 #include "engine/core/variant.h"
+#include "engine/os/file.h"
 
 // Settings and small saves as "[section]" headers followed by "key=value" lines, values in the Variant
-// storage text form. Sections and keys keep the order they were first set in. Nothing touches the disk
-// until save(), so a fresh ConfigFile can stand in for a file that does not exist yet.
+// storage text form. Sections and keys keep the order they were first set in, and are indexed by name so
+// that a large file loads in time proportional to its size. Nothing touches the disk until save(), so a
+// fresh ConfigFile can stand in for a file that does not exist yet.
 class ConfigFile {
   public:
     // Settings and saves are small; a larger file is not ours and is set aside unread.
@@ -48,12 +51,25 @@ class ConfigFile {
     // Replaces the contents with the file's. now_unix names the set-aside copy.
     Load_report load(const std::filesystem::path& file, int64_t now_unix);
     // Atomic, creating the parent folder when needed. On failure the values stay as they are in memory.
-    Status save(const std::filesystem::path& file) const;
+    // A symbolic link is kept: its target is what gets replaced.
+    Status save(const std::filesystem::path& file, const File_ops& ops = system_file_ops()) const;
 
   private:
+    struct Name_hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Positions into a vector, so that copies of a ConfigFile stay valid without fixing anything up.
+    using Index = std::unordered_map<std::string, size_t, Name_hash, std::equal_to<>>;
+
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, Variant>> values;
+        Index keys;
+
+        const Variant* find(std::string_view key) const;
+        void set(std::string_view key, Variant value);
+        void erase(std::string_view key);
     };
 
     const Section* find_section(std::string_view name) const;
@@ -62,6 +78,7 @@ class ConfigFile {
     void set_protected(const std::filesystem::path& file, bool protect);
 
     std::vector<Section> sections_;
+    Index section_index_;
     // Files that load() found unusable and could not move aside: they may hold the player's only copy.
     std::vector<std::filesystem::path> protected_files_;
 };

@@ -410,15 +410,17 @@ std::string fill_placeholders(std::string_view pattern, const Dictionary& args) 
             continue;
         }
         if (c == '{') {
-            const size_t close = pattern.find('}', i + 1);
-            if (close != std::string_view::npos) {
+            // Only name characters may follow up to the "}"; stopping at the first other one keeps the
+            // whole pass linear however many "{" are never closed.
+            size_t close = i + 1;
+            while (close < pattern.size() && is_name_char(pattern[close]))
+                ++close;
+            if (close < pattern.size() && pattern[close] == '}' && close > i + 1) {
                 const std::string_view name = pattern.substr(i + 1, close - i - 1);
-                if (!name.empty() && std::all_of(name.begin(), name.end(), is_name_char)) {
-                    if (const Variant* value = args.find(Variant(name))) {
-                        out += value->to_text();
-                        i = close + 1;
-                        continue;
-                    }
+                if (const Variant* value = args.find(Variant(name))) {
+                    out += value->to_text();
+                    i = close + 1;
+                    continue;
                 }
             }
         }

@@ -1,12 +1,15 @@
 #include "engine/os/file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>  // renameat2
+#include <limits>
 #include <system_error>
 
 #include "engine/os/os.h"
@@ -26,29 +29,31 @@ std::string quoted(const fs::path& path) {
 // Closes on every path out of a function, keeping the first error seen by the explicit close().
 class File_descriptor {
   public:
-    explicit File_descriptor(int fd) : fd_(fd) {}
+    explicit File_descriptor(int fd, std::function<int(int)> closer = ::close)
+        : fd_(fd), closer_(std::move(closer)) {}
     ~File_descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) closer_(fd_);
     }
     File_descriptor(const File_descriptor&) = delete;
     File_descriptor& operator=(const File_descriptor&) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     int close() {
-        int result = ::close(fd_);
+        int result = closer_(fd_);
         fd_ = -1;
         return result;
     }
 
   private:
     int fd_;
+    std::function<int(int)> closer_;
 };
 
-Status write_all(int fd, std::string_view data) {
+Status write_all(const File_ops& ops, int fd, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
         const size_t chunk = std::min<size_t>(data.size() - done, size_t(1) << 30);
-        const ssize_t written = ::write(fd, data.data() + done, chunk);
+        const ssize_t written = ops.write(fd, data.data() + done, chunk);
         if (written < 0) {
             if (errno == EINTR) continue;
             return Status::failure(Error::ERR_FILE_CANT_WRITE, errno_text(errno));
@@ -66,10 +71,10 @@ void copy_mode_of(const fs::path& original, int fd) {
 }
 
 // Durability of the rename itself; some file systems cannot sync a folder, which is no reason to fail.
-Status sync_folder(const fs::path& folder) {
-    File_descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+Status sync_folder(const File_ops& ops, const fs::path& folder) {
+    File_descriptor dir(ops.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), ops.close);
     if (!dir.valid()) return Status::success();
-    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
+    if (ops.fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
         return Status::failure(Error::ERR_FILE_CANT_WRITE,
                                "saved, but the folder " + quoted(folder) +
                                    " could not be flushed to disk: " + errno_text(errno));
@@ -77,7 +82,79 @@ Status sync_folder(const fs::path& folder) {
     return Status::success();
 }
 
+// Temporary files are named "." + name + ".tmp-<pid>-<usec>-<attempt>".
+std::string temporary_prefix(const std::string& name) {
+    return "." + name + ".tmp-";
+}
+
+// The process that made a temporary file of ours, or -1 when the name is not one of them.
+int temporary_owner(std::string_view entry, std::string_view prefix) {
+    if (!entry.starts_with(prefix)) return -1;
+    entry.remove_prefix(prefix.size());
+    int pid = -1;
+    for (int part = 0; part < 3; ++part) {
+        uint64_t number = 0;
+        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), number);
+        if (error != std::errc() || end == entry.data()) return -1;
+        if (part == 0) {
+            if (number > static_cast<uint64_t>(std::numeric_limits<int>::max())) return -1;
+            pid = static_cast<int>(number);
+        }
+        entry.remove_prefix(static_cast<size_t>(end - entry.data()));
+        if (part < 2) {
+            if (!entry.starts_with('-')) return -1;
+            entry.remove_prefix(1);
+        }
+    }
+    return entry.empty() ? pid : -1;
+}
+
+bool process_alive(int pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// What an interrupted save left behind. Another running copy of the game may be saving right now, so its
+// files stay; ours can only be stale, since one process never saves the same file twice at once.
+void remove_stale_temporaries(const File_ops& ops, const fs::path& folder, const std::string& name) {
+    const std::string prefix = temporary_prefix(name);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const int owner = temporary_owner(it->path().filename().string(), prefix);
+        if (owner < 0 || (owner != process_id() && process_alive(owner))) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) ops.unlink(it->path().c_str());
+    }
+}
+
+// Follows a chain of symbolic links to the file that a write should replace, so that the link stays.
+Result<fs::path> write_target(const fs::path& file) {
+    fs::path current = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
+        const fs::path target = fs::read_symlink(current, error);
+        if (error) {
+            return {Error::ERR_FILE_CANT_WRITE,
+                    "cannot follow the link " + quoted(current) + ": " + error.message()};
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return {Error::ERR_FILE_CANT_WRITE, quoted(file) + ": too many levels of symbolic links"};
+}
+
 }  // namespace
+
+const File_ops& system_file_ops() {
+    static const File_ops ops{
+        .open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        .write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
+        .fsync = [](int fd) { return ::fsync(fd); },
+        .close = [](int fd) { return ::close(fd); },
+        .rename = [](const char* from, const char* to) { return ::rename(from, to); },
+        .unlink = [](const char* path) { return ::unlink(path); },
+    };
+    return ops;
+}
 
 Status ensure_directory(const fs::path& folder) {
     if (folder.empty()) return Status::failure(Error::ERR_INVALID_PARAMETER, "no folder given");
@@ -128,20 +205,24 @@ Result<std::string> read_file(const fs::path& file, size_t max_size) {
     return contents;
 }
 
-Status write_file_atomic(const fs::path& file, std::string_view data) {
+Status write_file_atomic(const fs::path& requested, std::string_view data, const File_ops& ops) {
+    Result<fs::path> target = write_target(requested);
+    if (!target.ok()) return Status::failure(target.error(), "cannot save: " + target.message());
+    const fs::path& file = target.value();
     const std::string name = file.filename().string();
     if (name.empty() || name == "." || name == "..") {
         return Status::failure(Error::ERR_INVALID_PARAMETER, quoted(file) + " does not name a file");
     }
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    remove_stale_temporaries(ops, folder, name);
 
     // Unique per process and per call, and O_EXCL settles any remaining clash.
     fs::path temporary;
     int fd_number = -1;
     for (int attempt = 0; attempt < 100 && fd_number < 0; ++attempt) {
-        temporary = folder / ("." + name + ".tmp-" + std::to_string(process_id()) + "-" +
+        temporary = folder / (temporary_prefix(name) + std::to_string(process_id()) + "-" +
                               std::to_string(monotonic_usec()) + "-" + std::to_string(attempt));
-        fd_number = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_number = ops.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_number < 0 && errno != EEXIST) {
             return Status::failure(Error::ERR_FILE_CANT_WRITE, "cannot save " + quoted(file) +
                                                                    ": cannot create a file in " +
@@ -153,21 +234,22 @@ Status write_file_atomic(const fs::path& file, std::string_view data) {
             Error::ERR_FILE_CANT_WRITE,
             "cannot save " + quoted(file) + ": no free temporary name in " + quoted(folder));
     }
-    File_descriptor fd(fd_number);
+    File_descriptor fd(fd_number, ops.close);
     auto give_up = [&](const std::string& what, const std::string& why) {
         if (fd.valid()) fd.close();
-        ::unlink(temporary.c_str());
+        ops.unlink(temporary.c_str());
         return Status::failure(Error::ERR_FILE_CANT_WRITE,
                                "cannot save " + quoted(file) + ": " + what + ": " + why);
     };
 
     copy_mode_of(file, fd.get());
-    if (Status written = write_all(fd.get(), data); !written) return give_up("write failed", written.message);
-    if (::fsync(fd.get()) != 0) return give_up("flush to disk failed", errno_text(errno));
+    if (Status written = write_all(ops, fd.get(), data); !written)
+        return give_up("write failed", written.message);
+    if (ops.fsync(fd.get()) != 0) return give_up("flush to disk failed", errno_text(errno));
     if (fd.close() != 0) return give_up("close failed", errno_text(errno));
-    if (::rename(temporary.c_str(), file.c_str()) != 0)
+    if (ops.rename(temporary.c_str(), file.c_str()) != 0)
         return give_up("cannot replace it", errno_text(errno));
-    return sync_folder(folder);
+    return sync_folder(ops, folder);
 }
 
 Result<fs::path> move_aside(const fs::path& file, int64_t unix_time) {

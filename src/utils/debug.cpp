@@ -116,6 +116,10 @@ Debug::Debug(Setup setup)
 
     printer_ = PRINT_MODE;
     if (printer_ == Print_mode::LOG) open_log_file();
+    // Only now, so that a --log run keeps them off the console.
+    for (const std::string& warning : startup_warnings_)
+        print(warning);
+    startup_warnings_.clear();
     checker_ = ASSERT_MODE;
     if (LOG_RAM) open_memory_log();
 }
@@ -167,10 +171,19 @@ void Debug::scan_arguments(const Command_line& args) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == "--log") {
             PRINT_MODE = Print_mode::LOG;
-        } else if (list[i] == "--date" && i + 1 < list.size()) {
+        } else if (list[i] == "--date") {
+            // The next word is not consumed: a misplaced "--date --log" still logs to the file.
+            if (i + 1 == list.size()) {
+                startup_warnings_.push_back("Ignoring --date: no date follows it");
+                continue;
+            }
             int64_t date = 0;
-            if (!read_whole_number(list[i + 1], date) || date < std::numeric_limits<int>::min() ||
-                date > std::numeric_limits<int>::max()) {
+            if (!read_whole_number(list[i + 1], date)) {
+                startup_warnings_.push_back("Ignoring --date: \"" + list[i + 1] + "\" is not a whole number");
+                continue;
+            }
+            if (date < std::numeric_limits<int>::min() || date > std::numeric_limits<int>::max()) {
+                startup_warnings_.push_back("Ignoring --date: " + list[i + 1] + " is out of range");
                 continue;
             }
             SIMULATE_DATE = true;
@@ -181,7 +194,8 @@ void Debug::scan_arguments(const Command_line& args) {
     }
 }
 
-Debug::File Debug::create_data_file(std::string_view prefix, std::string& why) {
+Debug::File Debug::create_data_file(std::string_view prefix, std::string& why,
+                                    std::filesystem::path* created) {
     if (data_dir_.empty()) {
         why = "no user data folder";
         return {};
@@ -195,12 +209,13 @@ Debug::File Debug::create_data_file(std::string_view prefix, std::string& why) {
     errno = 0;
     File file(std::fopen(path.c_str(), "w"));
     if (!file) why = path.string() + ": " + std::strerror(errno);
+    if (file && created != nullptr) *created = path;
     return file;
 }
 
 void Debug::open_log_file() {
     std::string why;
-    log_file_ = create_data_file("output-t", why);
+    log_file_ = create_data_file("output-t", why, &log_path_);
     if (log_file_) return;
     printer_ = Print_mode::RAW;
     raw_line("Could not create the log file (" + why + "); printing to the console instead");
@@ -301,8 +316,16 @@ void Debug::log_line(const std::string& message) {
     line += message;
     line += '\n';
     // Flushed per line so that a crash loses nothing that was logged before it.
-    std::fwrite(line.data(), 1, line.size(), log_file_.get());
-    std::fflush(log_file_.get());
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), log_file_.get()) == line.size();
+    if (std::fflush(log_file_.get()) == 0 && written) return;
+    // A full disk must not swallow what the player needs to read, such as where a set-aside file went.
+    const std::string why = errno != 0 ? std::strerror(errno) : "write failed";
+    log_file_.reset();
+    printer_ = Print_mode::RAW;
+    raw_line("Could not write the log file (" + log_path_.string() + ": " + why +
+             "); printing to the console instead");
+    raw_line(message);
 }
 
 void Debug::report_failure(const std::string& message) {

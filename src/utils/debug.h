@@ -166,7 +166,8 @@ class Debug : public Node {
     void scan_arguments(const Command_line& args);
     void open_log_file();
     void open_memory_log();
-    File create_data_file(std::string_view prefix, std::string& why);
+    File create_data_file(std::string_view prefix, std::string& why,
+                          std::filesystem::path* created = nullptr);
 
     std::vector<std::string> list_ids() const;
 
@@ -186,6 +187,8 @@ class Debug : public Node {
     Print_mode printer_ = Print_mode::RAW;
     Assert_mode checker_ = Assert_mode::VERBOSE;
     File log_file_;
+    std::filesystem::path log_path_;
+    std::vector<std::string> startup_warnings_;  // printed once the printer is chosen
     File ram_file_;
     Clock_probe default_probe_;
     Debug_probe* probe_;

@@ -131,6 +131,66 @@ TEST_F(Config_file_test, KeepsInsertionOrder) {
     EXPECT_TRUE(config.get_section_keys("absent").empty());
 }
 
+TEST_F(Config_file_test, ErasingKeepsEveryOtherLookupRight) {
+    ConfigFile config;
+    for (const char* section : {"a", "b", "c"}) {
+        for (const char* key : {"x", "y", "z"})
+            config.set_value(section, key, std::string(section) + key);
+    }
+    const ConfigFile before = config;
+    config.erase_section_key("a", "y");
+    config.erase_section("b");
+    config.set_value("c", "x", "changed");
+    config.set_value("a", "y", "again");
+    EXPECT_EQ(config.get_sections(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(config.get_section_keys("a"), (std::vector<std::string>{"x", "z", "y"}));
+    EXPECT_EQ(config.encode_text(),
+              "[a]\nx=\"ax\"\nz=\"az\"\ny=\"again\"\n\n"
+              "[c]\nx=\"changed\"\ny=\"cy\"\nz=\"cz\"\n");
+    EXPECT_FALSE(config.has_section_key("b", "x"));
+    EXPECT_EQ(before.get_value("b", "y"), Variant("by")) << "a copy keeps its own values";
+    EXPECT_EQ(before.get_section_keys("a"), (std::vector<std::string>{"x", "y", "z"}));
+}
+
+TEST_F(Config_file_test, LargeFileLoadsCompletelyInItsOrder) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr size_t TARGET_BYTES = 3u << 20;  // the sanitizer is slow; the benchmark takes 50 MB
+#else
+    constexpr size_t TARGET_BYTES = 50u << 20;
+#endif
+    // Many sections with many keys each, and one section that comes back later in the file.
+    std::string text;
+    size_t sections = 0;
+    constexpr int KEYS = 500;
+    while (text.size() < TARGET_BYTES) {
+        if (sections > 0) text += '\n';
+        text += "[section " + std::to_string(sections) + "]\n";
+        for (int key = 0; key < KEYS; ++key) {
+            const Variant value = key % 2 == 0 ? Variant(static_cast<int64_t>(sections * KEYS + key))
+                                               : Variant(Array{"pimlet", key, 0.5});
+            text += "key " + std::to_string(key) + "=" + value.to_storage_text() + "\n";
+        }
+        ++sections;
+    }
+    text += "\n[section 0]\nkey 1=\"last word\"\nkey 500=true\n";
+    Test_folder::write(file, text);
+
+    ConfigFile config;
+    const ConfigFile::Load_report report = config.load(file, 1000);
+    ASSERT_EQ(report.outcome, Outcome::LOADED) << report.message;
+    const std::vector<std::string> names = config.get_sections();
+    ASSERT_EQ(names.size(), sections);
+    EXPECT_EQ(names.front(), "section 0");
+    EXPECT_EQ(names.back(), "section " + std::to_string(sections - 1));
+    EXPECT_EQ(config.get_section_keys("section 0").size(), size_t{KEYS + 1});
+    EXPECT_EQ(config.get_section_keys("section 0").back(), "key 500");
+    EXPECT_EQ(config.get_value("section 0", "key 1"), Variant("last word"));
+    const std::string middle = "section " + std::to_string(sections / 2);
+    EXPECT_EQ(config.get_value(middle, "key 498"), Variant(static_cast<int64_t>(sections / 2 * KEYS + 498)));
+    EXPECT_EQ(config.get_value(middle, "key 499"), Variant(Array{"pimlet", 499, 0.5}));
+    EXPECT_EQ(config.get_section_keys(middle).size(), size_t{KEYS});
+}
+
 TEST_F(Config_file_test, ParsesHandWrittenText) {
     const std::string text =
         "\xEF\xBB\xBF; written by hand\r\n"
@@ -286,6 +346,61 @@ TEST_F(Config_file_test, FailedSaveKeepsValuesAndOldFile) {
     EXPECT_EQ(config.get_value("save", "level"), Variant(3));
 }
 
+TEST_F(Config_file_test, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "settings.cfg";
+    Test_folder::write(target, "[old]\nvalue=1\n");
+    fs::create_symlink("real/settings.cfg", folder / "hop");
+    fs::create_symlink("hop", file);  // a chain of relative links
+
+    ConfigFile config;
+    ASSERT_EQ(config.load(file, 1000).outcome, Outcome::LOADED);
+    config.set_value("new", "value", 2);
+    ASSERT_TRUE(config.save(file));
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "hop");
+    EXPECT_EQ(Test_folder::read(target), "[old]\nvalue=1\n\n[new]\nvalue=2\n");
+    EXPECT_EQ(Test_folder::entries(folder / "real"), std::set<std::string>{"settings.cfg"});
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"real", "hop", "settings.cfg"}));
+
+    // A link to a file not made yet: the file appears where the link points.
+    const fs::path dangling = folder / "fresh.cfg";
+    fs::create_symlink(folder / "real" / "fresh.cfg", dangling);
+    ASSERT_TRUE(config.save(dangling));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(Test_folder::read(folder / "real" / "fresh.cfg"), config.encode_text());
+
+    // A loop has no target to write: refused, and the links stay.
+    fs::create_symlink("loop_b", folder / "loop_a");
+    fs::create_symlink("loop_a", folder / "loop_b");
+    EXPECT_FALSE(config.save(folder / "loop_a").ok());
+    EXPECT_TRUE(fs::is_symlink(folder / "loop_a"));
+}
+
+TEST_F(Config_file_test, FailedFlushToDiskKeepsValuesAndTheNextSaveWorks) {
+    ConfigFile config;
+    config.set_value("save", "level", 3);
+    ASSERT_TRUE(config.save(file));
+    const std::string old_bytes = Test_folder::read(file);
+
+    File_ops failing = system_file_ops();
+    failing.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    config.set_value("save", "level", 4);
+    const Status saved = config.save(file, failing);
+    EXPECT_EQ(saved.error, Error::ERR_FILE_CANT_WRITE);
+    EXPECT_EQ(Test_folder::read(file), old_bytes);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.cfg"});
+    EXPECT_EQ(config.get_value("save", "level"), Variant(4));
+
+    ASSERT_TRUE(config.save(file));
+    ConfigFile again;
+    ASSERT_EQ(again.load(file, 1000).outcome, Outcome::LOADED);
+    EXPECT_EQ(again.get_value("save", "level"), Variant(4));
+}
+
 TEST_F(Config_file_test, SaveUnderARegularFileFails) {
     Test_folder::write(folder / "plain", "x");
     ConfigFile config;
@@ -304,10 +419,14 @@ TEST_F(Config_file_test, SaveIntoReadOnlyFolderFails) {
     const fs::path locked = folder / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    if (!permissions_are_enforced(locked)) GTEST_SKIP() << "running with privileges that ignore permissions";
-    ConfigFile config;
-    config.set_value("s", "k", 1);
-    EXPECT_FALSE(config.save(locked / "settings.cfg").ok());
-    EXPECT_EQ(config.get_value("s", "k"), Variant(1));
+    const std::optional<std::string> outcome = run_unprivileged(folder.path(), [&] {
+        ConfigFile config;
+        config.set_value("s", "k", 1);
+        const Status saved = config.save(locked / "settings.cfg");
+        const bool kept = config.get_value("s", "k") == Variant(1);
+        return std::string(saved.ok() ? "saved" : "refused") + (kept ? ", kept" : ", lost");
+    });
+    ASSERT_TRUE(outcome) << "could not run without privileges";
+    EXPECT_EQ(*outcome, "refused, kept");
     EXPECT_TRUE(Test_folder::entries(locked).empty());
 }

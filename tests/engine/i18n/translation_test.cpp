@@ -407,6 +407,22 @@ TEST(Translation_placeholders, FillsKnownNamesOnly) {
     }
 }
 
+TEST(Translation_placeholders, LongLinesOfUnclosedBracesFillCompletely) {
+    // Two megabytes that a pack's catalogue could bring: braces that never close, around real placeholders.
+    std::string unclosed;
+    for (int i = 0; i < 500'000; ++i)
+        unclosed += "{a";
+    const std::string line = unclosed + "{name}" + unclosed + "}";
+    Translation_catalogue catalogue;
+    catalogue.set_locale("en");
+    ASSERT_TRUE(catalogue.load_text("en", "HUGE = " + line + "\n", "pack").ok());
+    EXPECT_EQ(catalogue.tr("HUGE", Dictionary{{"name", "Ana"}}), unclosed + "Ana" + unclosed + "}");
+
+    const std::string open_only(2'000'001, '{');
+    EXPECT_EQ(fill_placeholders(open_only + "name}", Dictionary{{"name", "Ana"}}),
+              std::string(1'000'000, '{') + "Ana");
+}
+
 TEST(Translation_placeholders, TrFillsTheTranslatedText) {
     Translation_catalogue catalogue;
     catalogue.set_locale("fr");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstring>
 #include <functional>
 
 #include "engine/os/os.h"
@@ -42,10 +46,10 @@ TEST_F(File_test, ReadFileWithoutPermissionIsUnreadable) {
     const fs::path file = folder / "secret";
     Test_folder::write(file, "x");
     fs::permissions(file, fs::perms::none);
-    if (::access(file.c_str(), R_OK) == 0) {
-        GTEST_SKIP() << "running with privileges that ignore permissions";
-    }
-    EXPECT_EQ(read_file(file).error(), Error::ERR_FILE_CANT_READ);
+    const std::optional<std::string> error = run_unprivileged(
+        folder.path(), [&] { return std::to_string(static_cast<int>(read_file(file).error())); });
+    ASSERT_TRUE(error) << "could not run without privileges";
+    EXPECT_EQ(*error, std::to_string(static_cast<int>(Error::ERR_FILE_CANT_READ)));
 }
 
 TEST_F(File_test, ReadFileReturnsEveryByte) {
@@ -137,9 +141,13 @@ TEST_F(File_test, WriteIntoReadOnlyFolderFails) {
     fs::create_directory(locked);
     Test_folder::write(locked / "file", "old");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    if (!permissions_are_enforced(locked)) GTEST_SKIP() << "running with privileges that ignore permissions";
-    EXPECT_EQ(write_file_atomic(locked / "file", "new").error, Error::ERR_FILE_CANT_WRITE);
+    const std::optional<std::string> error = run_unprivileged(folder.path(), [&] {
+        return std::to_string(static_cast<int>(write_file_atomic(locked / "file", "new").error));
+    });
+    ASSERT_TRUE(error) << "could not run without privileges";
+    EXPECT_EQ(*error, std::to_string(static_cast<int>(Error::ERR_FILE_CANT_WRITE)));
     EXPECT_EQ(Test_folder::read(locked / "file"), "old");
+    EXPECT_EQ(Test_folder::entries(locked), std::set<std::string>{"file"});
 }
 
 TEST_F(File_test, MoveAsideNumbersCopiesAndKeepsBytes) {
@@ -180,4 +188,107 @@ TEST_F(File_test, EnsureDirectory) {
     EXPECT_FALSE(ensure_directory(folder / "plain"));
     EXPECT_FALSE(ensure_directory(folder / "plain" / "below"));
     EXPECT_EQ(Test_folder::read(folder / "plain"), "x");
+}
+
+namespace {
+
+// A process id that no process has any more.
+pid_t finished_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST_F(File_test, SaveRemovesWhatInterruptedSavesOfThatFileLeft) {
+    const fs::path file = folder / "settings.cfg";
+    // Saves cut short before the rename, as a crash or a kill would leave them.
+    File_ops crashing = system_file_ops();
+    crashing.rename = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    crashing.unlink = [](const char*) { return 0; };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(write_file_atomic(file, "lost", crashing).ok());
+    ASSERT_EQ(folder.entries().size(), 3u);
+
+    const std::string dead = std::to_string(finished_process());
+    const std::string alive = std::to_string(::getppid());  // another copy of the game, mid-save
+    const std::set<std::string> kept = {
+        ".settings.cfg.tmp-" + alive + "-7-0",
+        ".other.cfg.tmp-" + dead + "-1-0",  // another file's: its own next save clears it
+        ".settings.cfg.tmp-notours",
+        ".settings.cfg.tmp-" + dead + "-1-0-extra",
+    };
+    for (const std::string& name : kept)
+        Test_folder::write(folder / name, "x");
+    Test_folder::write(folder / (".settings.cfg.tmp-" + dead + "-123-0"), "stale");
+    fs::create_directory(folder / (".settings.cfg.tmp-" + dead + "-9-0"));
+
+    ASSERT_TRUE(write_file_atomic(file, "saved"));
+    std::set<std::string> expected = kept;
+    expected.insert({"settings.cfg", ".settings.cfg.tmp-" + dead + "-9-0"});
+    EXPECT_EQ(folder.entries(), expected) << "only stale temporary files of settings.cfg go";
+    EXPECT_EQ(Test_folder::read(file), "saved");
+}
+
+TEST_F(File_test, FailingSystemCallsAreReportedAndKeepTheFileWhole) {
+    struct Case {
+        const char* what;
+        bool fail_write, fail_file_sync, fail_folder_sync;
+        int error;
+        bool ok;
+        const char* contents;  // of the file afterwards
+        const char* said;      // in the message
+    };
+    const std::vector<Case> cases = {
+        {"disk full while writing", true, false, false, ENOSPC, false, "old", "write failed"},
+        {"temporary file cannot be flushed", false, true, false, EIO, false, "old", "flush to disk failed"},
+        {"folder cannot be flushed", false, false, true, EIO, false, "new", "folder"},
+        {"folder syncing unsupported", false, false, true, EINVAL, true, "new", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "settings.cfg";
+        Test_folder::write(file, "old");
+        File_ops ops = system_file_ops();
+        // The real call, unless this step is the one made to fail.
+        const auto proceed = [&c](bool failing) {
+            if (failing) errno = c.error;
+            return !failing;
+        };
+        ops.write = [&](int fd, const void* data, size_t size) -> ssize_t {
+            return proceed(c.fail_write) ? ::write(fd, data, size) : -1;
+        };
+        ops.fsync = [&](int fd) {
+            struct stat info {};
+            ::fstat(fd, &info);
+            return proceed(S_ISDIR(info.st_mode) ? c.fail_folder_sync : c.fail_file_sync) ? ::fsync(fd) : -1;
+        };
+        const Status status = write_file_atomic(file, "new", ops);
+        EXPECT_EQ(status.ok(), c.ok) << status.message;
+        if (!c.ok) {
+            EXPECT_EQ(status.error, Error::ERR_FILE_CANT_WRITE);
+            EXPECT_NE(status.message.find(c.said), std::string::npos) << status.message;
+            EXPECT_NE(status.message.find(std::strerror(c.error)), std::string::npos) << status.message;
+        }
+        EXPECT_EQ(Test_folder::read(file), c.contents);
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.cfg"});
+    }
+}
+
+TEST_F(File_test, FullDiskKeepsOldFile) {
+    Small_tmpfs disk(folder / "disk", 64);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here; the failing writer case covers it";
+    const fs::path file = disk.path() / "save.cfg";
+    ASSERT_TRUE(write_file_atomic(file, "old contents"));
+    disk.fill();
+    const Status status = write_file_atomic(file, std::string(128 * 1024, 'n'));
+    EXPECT_EQ(status.error, Error::ERR_FILE_CANT_WRITE);
+    EXPECT_NE(status.message.find(std::strerror(ENOSPC)), std::string::npos) << status.message;
+    EXPECT_EQ(Test_folder::read(file), "old contents");
+    EXPECT_EQ(Test_folder::entries(disk.path()), (std::set<std::string>{"filler", "save.cfg"}));
 }

@@ -2,13 +2,17 @@
 
 // Shared by the file tests: a fresh folder per test and environment variables put back afterwards.
 
+#include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -91,16 +95,81 @@ class Scoped_environment {
     std::optional<std::string> old_;
 };
 
-// Root ignores permission bits, so tests that rely on them check first.
-inline bool permissions_are_enforced(const std::filesystem::path& read_only_folder) {
-    const std::filesystem::path probe = read_only_folder / "probe";
-    std::ofstream out(probe);
-    if (!out) return true;
-    out.close();
+// Root ignores permission bits. So that tests of them run in CI, which runs as root, the body runs in a
+// child process that has become "nobody" and owns the folder's files (a mode of 0 still locks out their
+// owner); the text it returns comes back. As an ordinary user it simply runs here. nullopt when no
+// process without privileges could be made.
+inline std::optional<std::string> run_unprivileged(const std::filesystem::path& folder,
+                                                   const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    constexpr uid_t NOBODY = 65534;
     std::error_code ignored;
-    std::filesystem::remove(probe, ignored);
-    return false;
+    if (::lchown(folder.c_str(), NOBODY, NOBODY) != 0) return std::nullopt;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (::lchown(it->path().c_str(), NOBODY, NOBODY) != 0) return std::nullopt;
+    }
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+            ::setresuid(NOBODY, NOBODY, NOBODY) != 0) {
+            ::_exit(2);
+        }
+        const std::string answer = body();
+        const bool sent =
+            ::write(pipe_ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipe_ends[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<size_t>(got));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return answer;
 }
+
+// A tmpfs of a few kilobytes mounted on a fresh folder, to fill a disk for real. Needs root; mounted()
+// says whether it worked.
+class Small_tmpfs {
+  public:
+    Small_tmpfs(const std::filesystem::path& where, size_t kilobytes) : path_(where) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path_, ignored);
+        const std::string options = "size=" + std::to_string(kilobytes) + "k";
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~Small_tmpfs() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    Small_tmpfs(const Small_tmpfs&) = delete;
+    Small_tmpfs& operator=(const Small_tmpfs&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Takes every free byte, so that the next write fails for want of room.
+    void fill() const {
+        std::ofstream out(path_ / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
+            out.flush();
+        out.clear();
+        for (int i = 0; i < 4096 && out.put('f'); ++i)
+            out.flush();
+    }
+
+  private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+};
 
 // Makes writes beyond `bytes` fail with EFBIG, which works even for root (unlike permissions).
 class File_size_limit {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "tests/engine/os/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -147,26 +150,42 @@ TEST_F(Debug_test, date_option) {
         std::vector<std::string> args;
         bool simulate;
         int date;
-        std::string output;
+        std::string console;  // markup escapes left out
+        std::string logged;   // the log file, when one is written
     };
+    const std::string not_a_number = "Ignoring --date: \"abc\" is not a whole number\n";
+    const std::string nothing_follows = "Ignoring --date: no date follows it\n";
     const std::vector<Case> cases = {
-        {true, {"--date", "704"}, true, 704, "Setting date to 704\n"},
-        {false, {"--date", "704"}, true, 704, "Setting date to 704\n"},
-        {true, {"--date", "-5"}, true, -5, "Setting date to -5\n"},
-        {true, {"--date", "abc"}, false, 321, ""},
-        {true, {"--date", "7a"}, false, 321, ""},
-        {true, {"--date", "99999999999"}, false, 321, ""},
-        {true, {"--date"}, false, 321, ""},
-        {false, {"--date"}, false, 321, ""},
-        {true, {"--date", "704", "--log"}, true, 704, "Setting date to 704\n"},
+        {true, {"--date", "704"}, true, 704, "Setting date to 704\n", ""},
+        {false, {"--date", "704"}, true, 704, "Setting date to 704\n", ""},
+        {true, {"--date", "-5"}, true, -5, "Setting date to -5\n", ""},
+        {true, {"--date", "+12"}, true, 12, "Setting date to 12\n", ""},
+        {true, {"--date", "abc"}, false, 321, not_a_number, ""},
+        {true, {"--date", "7a"}, false, 321, "Ignoring --date: \"7a\" is not a whole number\n", ""},
+        {true, {"--date", ""}, false, 321, "Ignoring --date: \"\" is not a whole number\n", ""},
+        {true, {"--date", "99999999999"}, false, 321, "Ignoring --date: 99999999999 is out of range\n", ""},
+        {true, {"--date"}, false, 321, nothing_follows, ""},
+        {false, {"--date"}, false, 321, "[Disconnected peer]: " + nothing_follows, ""},
+        {true, {"--date", "704", "--log"}, true, 704, "Setting date to 704\n", ""},
+        {true,
+         {"--date", "--log"},
+         false,
+         321,
+         "",
+         "[t=0]: Ignoring --date: \"--log\" is not a whole number\n"},
+        {true, {"--log", "--date"}, false, 321, "", "[t=0]: " + nothing_follows},
+        {true, {"--date", "abc", "--date", "5"}, true, 5, "Setting date to 5\n" + not_a_number, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args) + (c.release ? " release" : " development"));
         out.str("");
+        fs::remove_all(dir / "data");
         auto debug = make(c.release, c.args);
         EXPECT_EQ(debug->SIMULATE_DATE, c.simulate);
         EXPECT_EQ(debug->FORCED_DATE, c.date);
-        EXPECT_EQ(out.str(), c.output);
+        EXPECT_EQ(without_escapes(out.str()), c.console);
+        const std::vector<fs::path> files = files_in(dir / "data");
+        EXPECT_EQ(files.empty() ? "" : read_all(files[0]), c.logged);
     }
 }
 
@@ -205,6 +224,31 @@ TEST_F(Debug_test, log_file_that_cannot_be_created_falls_back_to_the_console) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("log file"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "still seen");
+}
+
+TEST_F(Debug_test, log_file_on_a_full_disk_falls_back_to_the_console_once) {
+    // A real full disk where a tmpfs can be mounted; else the log's name leads to /dev/full.
+    Small_tmpfs disk(dir / "data", 16);
+    if (disk.mounted()) {
+        disk.fill();
+    } else {
+        const int64_t now = unix_time();
+        for (int64_t t = now; t <= now + 5; ++t) {
+            fs::create_symlink("/dev/full", dir / "data" /
+                                                ("output-t" + std::to_string(t) + "-pid" +
+                                                 std::to_string(process_id()) + ".log"));
+        }
+    }
+    auto debug = make(true, {"--log"});
+    EXPECT_EQ(out.str(), "") << "the file could be created";
+    debug->print("kept as \"save.cfg.corrupt-1\"");
+    debug->print("and the next line");
+    const std::vector<std::string> lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 3u) << out.str();
+    EXPECT_NE(lines[0].find("Could not write the log file"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::strerror(ENOSPC)), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "kept as \"save.cfg.corrupt-1\"");
+    EXPECT_EQ(lines[2], "and the next line");
 }
 
 TEST_F(Debug_test, console_printing_writes_no_file) {
