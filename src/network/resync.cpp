@@ -306,26 +306,14 @@ bool Resync::merge_guest_messages() {
 void Resync::send_answers(const std::vector<Record>& records) {
     const auto& timestamps = timeline_.timestamps();
     const int newest = static_cast<int>(timestamps.size()) - 1;
-    const size_t list_head = encode_binary(Variant(Array{})).size();
-    // Made once for every answer that carries them: the sent form and its serialised size.
-    std::map<int, std::pair<Variant, size_t>> sent_forms;
     for (const Record& record : records) {
-        // The guest decompresses no more than this: the oldest run that fits goes.
         Array sent;
-        size_t bytes = list_head;
+        sent.reserve(static_cast<size_t>(newest - record.index + 1));
         for (int i = record.index; i <= newest; ++i) {
-            const auto& timestamp = timestamps[static_cast<size_t>(i)];
-            if (!timestamp) continue;
-            auto [form, made] = sent_forms.try_emplace(i);
-            if (made) {
-                form->second.first = timestamp->to_sent_form();
-                form->second.second = encode_binary(form->second.first).size();
-            }
-            if (bytes + form->second.second > Utils::NETWORK_VALUE_LIMIT) break;
-            bytes += form->second.second;
-            sent.push_back(form->second.first);
+            if (const auto& timestamp = timestamps[static_cast<size_t>(i)])
+                sent.push_back(timestamp->to_sent_form());
         }
-        const size_t wanted = static_cast<size_t>(newest - record.index + 1);
+        const size_t wanted = sent.size();
         const std::optional<Variant> compressed = fitting_answer(sent);
         if (sent.size() < wanted && trimmed_peers_.insert(record.peer).second) {
             debug().print("Answers to peer ", record.peer,
@@ -340,18 +328,25 @@ void Resync::send_answers(const std::vector<Record>& records) {
 }
 
 std::optional<Variant> Resync::fitting_answer(Array& list) const {
-    // The guest drops a packet past its own cap, the default one.
+    // What the guest takes: it decompresses no more than the network's value limit, and drops a
+    // packet past its own cap, the default one.
     const Transport* transport = network_.transport();
     const size_t cap = std::min(transport ? transport->max_packet_size() : Transport::MAX_PACKET_SIZE,
                                 Transport::MAX_PACKET_SIZE);
-    const size_t room = cap > ANSWER_HEADROOM ? cap - ANSWER_HEADROOM : 0;
+    const double room = cap > ANSWER_HEADROOM ? static_cast<double>(cap - ANSWER_HEADROOM) : 0;
+    const auto limit = static_cast<double>(Utils::NETWORK_VALUE_LIMIT);
     while (!list.empty()) {
-        Variant compressed = Utils::compress(Variant(list));
-        const size_t packed = compressed.as_array()[1].as_byte_array().size();
-        if (packed <= room) return compressed;
+        Variant whole(std::move(list));
+        Variant compressed = Utils::compress(whole);
+        list = std::move(*whole.array_ptr());
+        const Array& pair = compressed.as_array();
+        const auto serialised = static_cast<double>(pair[0].as_int());
+        const auto packed = static_cast<double>(pair[1].as_byte_array().size());
+        if (serialised <= limit && packed <= room) return compressed;
         if (list.size() == 1) break;
-        // Timestamps pack about alike: aim a little below the room.
-        const size_t estimate = list.size() * room / packed * 9 / 10;
+        // Timestamps weigh about alike: aim a little below the tighter of the two.
+        const double share = std::min(limit / serialised, room / packed);
+        const auto estimate = static_cast<size_t>(static_cast<double>(list.size()) * share * 0.9);
         list.resize(std::clamp<size_t>(estimate, 1, list.size() - 1));
     }
     list.clear();
