@@ -1,6 +1,6 @@
-// What keeping guests in step costs: the host's merge of one late guest timestamp, the guest's replay
-// of one answer, a guest's flood of claims, and the bytes each guest sends and receives in a four-peer
-// game.
+// What keeping guests in step costs: the host's merge of one late guest timestamp and of a stalled
+// guest's burst, the guest's replay of one answer, a guest's flood of claims, and the bytes each guest
+// sends and receives in a four-peer game.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -218,8 +218,9 @@ void walk(Bench_net& net, size_t machine, int tick) {
                           Vector2{std::cos(angle), std::sin(angle)});
 }
 
-// The host merges one guest timestamp 300 ms late (about five timestamps back) with one event.
-void BM_host_merge_late_message(benchmark::State& state) {
+// The host files `count` timestamps of one guest, each with one event, naming the host timestamp
+// `back` frames ago and `offset_step` ms further each, then merges them at its next active frame.
+void host_merges(benchmark::State& state, int back, int count, int offset_step) {
     Bench_net net(1, {});
     net.start();
     App::Scope scope(*net.apps[0]);
@@ -237,14 +238,28 @@ void BM_host_merge_late_message(benchmark::State& state) {
         do {
             net.apps[0]->step();
         } while (!line.next_active_frame());
-        const int index = static_cast<int>(line.timestamps().size()) - 5;
-        sent.events = {{pimlet, "set_walking_direction", Vector2{1, 0}}};
-        line.push_client_events(2, index, 0, sent.to_sent_form().as_array());
+        const int index = static_cast<int>(line.timestamps().size()) - back;
         state.ResumeTiming();
+        for (int k = 0; k < count; ++k) {
+            sent.events = {{pimlet, "set_walking_direction", Vector2{1, 0.01 * k}}};
+            line.push_client_events(2, index, offset_step * k, sent.to_sent_form().as_array());
+        }
         net.apps[0]->step();  // the active frame and its merge
     }
 }
+
+// One guest timestamp 300 ms late (about five timestamps back).
+void BM_host_merge_late_message(benchmark::State& state) {
+    host_merges(state, 5, 1, 0);
+}
 BENCHMARK(BM_host_merge_late_message)->Unit(benchmark::kMicrosecond);
+
+// The burst of a guest whose line stalled for two seconds: thirty timestamps naming one answer 600 ms
+// back, all arrived at once.
+void BM_host_merge_burst(benchmark::State& state) {
+    host_merges(state, 9, 30, 67);
+}
+BENCHMARK(BM_host_merge_burst)->Unit(benchmark::kMicrosecond);
 
 // A guest replays an answer of five host timestamps over its last eight frames.
 void BM_guest_replay_answer(benchmark::State& state) {

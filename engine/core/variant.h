@@ -38,8 +38,14 @@ struct Vector2 {
     double dot(const Vector2& o) const { return x * o.x + y * o.y; }
     // A zero vector stays zero rather than turning into NaNs.
     Vector2 normalized() const {
-        double len = length();
-        return len == 0 ? Vector2{} : Vector2{x / len, y / len};
+        const double len = length();
+        if (len == 0) return {};
+        if (std::isinf(len) && std::isfinite(x) && std::isfinite(y)) {
+            // Its square overflowed: scaled down first, it still has a direction.
+            const Vector2 scaled = *this / std::fmax(std::fabs(x), std::fabs(y));
+            return scaled / scaled.length();
+        }
+        return {x / len, y / len};
     }
 };
 

@@ -55,6 +55,7 @@ struct Endpoint {
     int host = -1;
     Link link = Link::CONNECTING;
     bool severed = false;
+    double unreliable_cut_until = 0;  // the line's unreliable packets are lost before then
     // host
     int max_guests = Transport::MAX_GUESTS;
     bool refuse_new = false;
@@ -96,6 +97,8 @@ struct Memory_link_state {
     }
 
     void send_unreliable(int from, int to, Byte_array bytes) {
+        const Endpoint& guest = endpoints[endpoints[from].is_host ? to : from];
+        if (now < guest.unreliable_cut_until) return;
         if (settings.loss > 0 && unit() < settings.loss) return;
         Message m;
         m.from = from;
@@ -114,6 +117,14 @@ struct Memory_link_state {
         m.peer = peer;
         m.at = now + settings.timeout_ms;
         schedule(std::move(m));
+    }
+
+    // The endpoint of an accepted guest, or -1.
+    int guest_endpoint(int guest_id) const {
+        if (host < 0) return -1;
+        for (const Accepted_guest& g : endpoints[host].guests)
+            if (g.id == guest_id) return g.endpoint;
+        return -1;
     }
 
     const Accepted_guest* accepted(const Endpoint& host_end, int endpoint) const {
@@ -386,15 +397,28 @@ std::unique_ptr<Transport> Memory_link::join(int id) {
 }
 
 void Memory_link::sever(int guest_id) {
-    if (state_->host < 0) return;
-    const Endpoint& h = state_->endpoints[state_->host];
-    for (const Accepted_guest& g : h.guests) {
-        if (g.id != guest_id) continue;
-        const int endpoint = g.endpoint;
-        state_->endpoints[endpoint].severed = true;
-        state_->timer(state_->host, Kind::LOST, endpoint);
-        state_->timer(endpoint, Kind::LOST);
-        return;
+    const int endpoint = state_->guest_endpoint(guest_id);
+    if (endpoint < 0) return;
+    state_->endpoints[endpoint].severed = true;
+    state_->timer(state_->host, Kind::LOST, endpoint);
+    state_->timer(endpoint, Kind::LOST);
+}
+
+void Memory_link::cut_unreliable(int guest_id, double ms) {
+    const int endpoint = state_->guest_endpoint(guest_id);
+    if (endpoint < 0 || !(ms > 0)) return;
+    double& until = state_->endpoints[endpoint].unreliable_cut_until;
+    until = std::max(until, state_->now + ms);
+}
+
+void Memory_link::stall(int guest_id, double ms) {
+    const int endpoint = state_->guest_endpoint(guest_id);
+    if (endpoint < 0 || !(ms > 0)) return;
+    cut_unreliable(guest_id, ms);
+    // Reliable packets never overtake: nothing sent on either lane arrives before the stall ends.
+    for (const auto& lane : {std::pair{endpoint, state_->host}, std::pair{state_->host, endpoint}}) {
+        double& last = state_->lane_last[lane];
+        last = std::max(last, state_->now + ms);
     }
 }
 

@@ -38,6 +38,12 @@ class Memory_link {
     // Cuts the line to a guest without a goodbye: nothing gets through any more, and both ends
     // notice the other gone after timeout_ms.
     void sever(int guest_id);
+    // For `ms` from now the line to a guest loses its unreliable packets both ways; the reliable ones
+    // still get through.
+    void cut_unreliable(int guest_id, double ms);
+    // For `ms` from now the line to a guest stands still, as a congested route does: its unreliable
+    // packets are lost both ways and its reliable ones are held, then all delivered at once in order.
+    void stall(int guest_id, double ms);
 
     void step(double ms);
     void advance_to(double ms);  // delivers everything due by then, in time order

@@ -38,8 +38,7 @@ Result<Variant> fit_control_argument(std::string_view method, const Variant& arg
             if (!std::isfinite(direction.x) || !std::isfinite(direction.y))
                 return {Error::ERR_INVALID_PARAMETER, "a direction is finite"};
             // A stick a little past its rim is still a full push; anything longer would be a speed-up.
-            const double length = direction.length();
-            if (length > 1) return Variant(direction / length);
+            if (direction.length() > 1) return Variant(direction.normalized());
             return Variant(direction);
         }
     }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/net/transport.h"
 #include "network/client.h"
 #include "network/control_events.h"
 #include "network/network.h"
@@ -52,6 +53,7 @@ void Resync::clear() {
     messages_.clear();
     validated_.clear();
     last_mapped_time_.clear();
+    trimmed_peers_.clear();
     answer_.reset();
     access_.clear();
 }
@@ -130,22 +132,30 @@ std::vector<Event> Resync::guest_events(int sender, int pimlet_id, const std::ve
 
 // ---- Host: filing a guest's timestamp ----
 
+namespace {
+
+// The oldest slot still held; the slots after it are held too.
+int oldest_held(const std::vector<std::shared_ptr<Timestamp>>& timestamps) {
+    size_t i =
+        timestamps.size() > Timeline::NB_SNAPSHOTS_KEPT ? timestamps.size() - Timeline::NB_SNAPSHOTS_KEPT : 0;
+    while (i + 1 < timestamps.size() && !timestamps[i])
+        ++i;
+    return static_cast<int>(i);
+}
+
+}  // namespace
+
 void Resync::client_timestamp(int sender, int host_timestamp, int offset, Timestamp timestamp) {
     if (!network_.is_server()) return;
-    const std::shared_ptr<Timestamp> named = timeline_.timestamp(host_timestamp);
-    if (!named) {
+    // Only a forged message names one not made yet. One since dropped still carries the guest's
+    // inputs: it is merged as far back as a merge may go, and its answer lets the guest catch up.
+    if (host_timestamp < 0 || static_cast<size_t>(host_timestamp) >= timeline_.timestamps().size()) {
         debug().print("Discarded the timestamp of peer ", sender, ": host timestamp ", host_timestamp,
                       " is not held");
         return;
     }
     const std::shared_ptr<Peer> peer = network_.find_peer(sender);
     if (!peer || !takes_part(sender)) return;
-    if (std::count_if(messages_.begin(), messages_.end(), [&](const Message& m) {
-            return m.peer == sender;
-        }) >= static_cast<std::ptrdiff_t>(MAX_WAITING_MESSAGES)) {
-        debug().print("Discarded the timestamp of peer ", sender, ": too many wait already");
-        return;
-    }
 
     Message message;
     message.peer = sender;
@@ -154,34 +164,76 @@ void Resync::client_timestamp(int sender, int host_timestamp, int offset, Timest
     message.guest_timestamp = timestamp.id;
     message.pimlet_id = peer->pimlet_id;
     message.events = guest_events(sender, peer->pimlet_id, timestamp.events);
-    messages_.push_back(std::move(message));
+    message.mapped = placement(message).index;
+    file(std::move(message));
 
+    // A report from a time the host no longer holds cannot be placed.
+    const std::shared_ptr<Timestamp> named = timeline_.timestamp(host_timestamp);
+    if (!named) return;
     // A guest can only move its own report forward, and never past what the host has lived.
     const int64_t reported = std::min(named->time + offset, timeline_.current_time());
     int64_t& validated = validated_.at(sender);
     validated = std::max(validated, reported);
 }
 
-bool Resync::map_messages() {
+Resync::Placement Resync::placement(const Message& message) const {
     const auto& timestamps = timeline_.timestamps();
     const int64_t present = timeline_.current_time();
-    std::erase_if(messages_, [&](Message& message) {
-        const std::shared_ptr<Timestamp> named = timeline_.timestamp(message.index);
-        if (!named) {
-            debug().print("Discarded the timestamp of peer ", message.peer, ": host timestamp ",
-                          message.index, " was dropped");
-            return true;
-        }
-        const int64_t wanted = message.offset == 0 ? named->time : named->time + message.offset;
-        int64_t target = wanted;
-        const auto last = last_mapped_time_.find(message.peer);
-        if (last != last_mapped_time_.end()) target = std::max(target, last->second);
-        target = std::clamp(target, present - MAX_MERGE_AGE_MS, present);
-        last_mapped_time_[message.peer] = target;
-        message.mapped = target == wanted ? map_guest_timestamp(timestamps, message.index, message.offset)
-                                          : nearest_timestamp(timestamps, message.index, target);
-        return false;
-    });
+    const std::shared_ptr<Timestamp> named = timeline_.timestamp(message.index);
+    const int64_t wanted = !named                ? present - MAX_MERGE_AGE_MS
+                           : message.offset == 0 ? named->time
+                                                 : named->time + message.offset;
+    int64_t target = wanted;
+    const auto last = last_mapped_time_.find(message.peer);
+    if (last != last_mapped_time_.end()) target = std::max(target, last->second);
+    target = std::clamp(target, present - MAX_MERGE_AGE_MS, present);
+    if (named && target == wanted)
+        return {target, map_guest_timestamp(timestamps, message.index, message.offset)};
+    return {target, nearest_timestamp(timestamps, named ? message.index : oldest_held(timestamps), target)};
+}
+
+void Resync::file(Message message) {
+    size_t events = 0, bytes = 0;
+    Message* last = nullptr;
+    for (Message& waiting : messages_) {
+        if (waiting.peer != message.peer) continue;
+        events += waiting.events.size();
+        bytes += waiting.event_bytes;
+        last = &waiting;
+    }
+    std::vector<Event> arriving = std::move(message.events);
+    message.events.clear();
+    // The merge would take it right after the one before it, at the same timestamp: it joins that one,
+    // so that a burst after a stall costs what its events cost and no more.
+    Message* into = last;
+    if (last && message.mapped <= last->mapped) {
+        last->guest_timestamp = message.guest_timestamp;
+        last->pimlet_id = message.pimlet_id;
+    } else {
+        into = &messages_.emplace_back(std::move(message));
+    }
+    size_t kept = 0;
+    for (Event& event : arriving) {
+        const size_t cost = encode_binary(event.to_variant()).size();
+        if (events == MAX_WAITING_EVENTS || bytes + cost > MAX_WAITING_BYTES) break;
+        ++events;
+        bytes += cost;
+        into->event_bytes += cost;
+        into->events.push_back(std::move(event));
+        ++kept;
+    }
+    if (kept < arriving.size()) {
+        debug().print("Dropped ", arriving.size() - kept, " events of peer ", into->peer,
+                      ": too many wait already");
+    }
+}
+
+bool Resync::map_messages() {
+    for (Message& message : messages_) {
+        const Placement placed = placement(message);
+        last_mapped_time_[message.peer] = placed.target;
+        message.mapped = placed.index;
+    }
     // One guest's messages keep their order where they land on one index.
     std::stable_sort(messages_.begin(), messages_.end(),
                      [](const Message& a, const Message& b) { return a.mapped < b.mapped; });
@@ -269,10 +321,44 @@ void Resync::send_answers(const std::vector<Record>& records) {
             if (const auto& timestamp = timestamps[static_cast<size_t>(i)])
                 sent.push_back(timestamp->to_sent_form());
         }
-        const Status answered = client_.sync_server_snapshots(record.peer, newest, record.guest_timestamp,
-                                                              Utils::compress(Variant(std::move(sent))));
+        const size_t wanted = sent.size();
+        const std::optional<Variant> compressed = fitting_answer(sent);
+        if (sent.size() < wanted && trimmed_peers_.insert(record.peer).second) {
+            debug().print("Answers to peer ", record.peer,
+                          " are cut to the oldest host timestamps that fit (", sent.size(), " of ", wanted,
+                          " the first time)");
+        }
+        if (!compressed) continue;
+        const Status answered =
+            client_.sync_server_snapshots(record.peer, newest, record.guest_timestamp, *compressed);
         if (!answered.ok()) debug().print("Could not answer peer ", record.peer, ": ", answered.message);
     }
+}
+
+std::optional<Variant> Resync::fitting_answer(Array& list) const {
+    // What the guest takes: it decompresses no more than the network's value limit, and drops a
+    // packet past its own cap, the default one.
+    const Transport* transport = network_.transport();
+    const size_t cap = std::min(transport ? transport->max_packet_size() : Transport::MAX_PACKET_SIZE,
+                                Transport::MAX_PACKET_SIZE);
+    const double room = cap > ANSWER_HEADROOM ? static_cast<double>(cap - ANSWER_HEADROOM) : 0;
+    const auto limit = static_cast<double>(Utils::NETWORK_VALUE_LIMIT);
+    while (!list.empty()) {
+        Variant whole(std::move(list));
+        Variant compressed = Utils::compress(whole);
+        list = std::move(*whole.array_ptr());
+        const Array& pair = compressed.as_array();
+        const auto serialised = static_cast<double>(pair[0].as_int());
+        const auto packed = static_cast<double>(pair[1].as_byte_array().size());
+        if (serialised <= limit && packed <= room) return compressed;
+        if (list.size() == 1) break;
+        // Timestamps weigh about alike: aim a little below the tighter of the two.
+        const double share = std::min(limit / serialised, room / packed);
+        const auto estimate = static_cast<size_t>(static_cast<double>(list.size()) * share * 0.9);
+        list.resize(std::clamp<size_t>(estimate, 1, list.size() - 1));
+    }
+    list.clear();
+    return std::nullopt;
 }
 
 // ---- Guest: taking and replaying an answer ----
@@ -359,17 +445,17 @@ void Resync::concurrent_access(int sender, const Array& access_id, int host_time
         debug().print("Ignored the access ", Variant(access_id), " of peer ", sender, ", not in this game");
         return;
     }
-    const std::shared_ptr<Timestamp> named = timeline_.timestamp(host_timestamp);
-    if (!named) {
-        // It cannot be placed in time; its claimant waits, as for a resource already taken.
+    // Only a forged claim names a timestamp not made yet.
+    if (host_timestamp < 0 || static_cast<size_t>(host_timestamp) >= timeline_.timestamps().size()) {
         debug().print("Ignored the access ", Variant(access_id), " of peer ", sender, ": host timestamp ",
                       host_timestamp, " is not held");
         return;
     }
     // As for its timestamps: forward from the answer it names, no further back than a merge goes, and
-    // never past what the host has lived.
+    // never past what the host has lived. One naming a dropped timestamp is placed as far back as allowed.
     const int64_t present = timeline_.current_time();
-    const int64_t claimed = named->time + std::max(offset, 0);
+    const std::shared_ptr<Timestamp> named = timeline_.timestamp(host_timestamp);
+    const int64_t claimed = named ? named->time + std::max(offset, 0) : present - MAX_MERGE_AGE_MS;
     access_.add(sender, access_id, std::clamp(claimed, present - MAX_MERGE_AGE_MS, present));
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,14 @@ class Resync : public Object, public Timeline_resync {
     // claim decided past this bound can no longer be beaten by one that arrives later.
     static constexpr int64_t MAX_VALIDATED_LAG_MS = 3000;
     static_assert(MAX_VALIDATED_LAG_MS >= MAX_MERGE_AGE_MS);
-    // What one guest may have waiting for a frame: a few frames' worth of its own timestamps, each
-    // with more control events than a player pushes in one. The rest is dropped.
-    static constexpr size_t MAX_WAITING_MESSAGES = 16;
+    // One guest timestamp holds at most this many events: more than a player pushes in a frame.
     static constexpr size_t MAX_GUEST_EVENTS = 64;
+    // What one guest may have waiting for a frame, however many messages brought it: far more than a
+    // player pushes in the seconds a stalled line holds back. The rest is dropped.
+    static constexpr size_t MAX_WAITING_EVENTS = 16 * MAX_GUEST_EVENTS;
+    static constexpr size_t MAX_WAITING_BYTES = 64 * 1024;
+    // Room an answer leaves in its packet for the call's name and other arguments.
+    static constexpr size_t ANSWER_HEADROOM = 128;
 
     // Decides whether a forced event that a guest pushed may reach the host's timeline.
     using Guest_event_check = std::function<bool(int sender, const Event& event)>;
@@ -107,7 +112,12 @@ class Resync : public Object, public Timeline_resync {
         int guest_timestamp = 0;
         int pimlet_id = -1;  // the sender's, as it stood on arrival
         std::vector<Event> events;
+        size_t event_bytes = 0;  // their serialised size
         int mapped = 0;
+    };
+    struct Placement {
+        int64_t target = 0;  // the host time it is filed at
+        int index = 0;
     };
     struct Answer {
         int newest_host_timestamp = 0;
@@ -120,9 +130,12 @@ class Resync : public Object, public Timeline_resync {
         int guest_timestamp = 0;
     };
 
+    Placement placement(const Message& message) const;
+    void file(Message message);
     bool merge_guest_messages();
     bool map_messages();
     void send_answers(const std::vector<Record>& records);
+    std::optional<Variant> fitting_answer(Array& list) const;
     bool replay_answer();
     void write_snapshots(Timestamp& into, const Set& objects);
     void peer_left(int peer);
@@ -138,6 +151,7 @@ class Resync : public Object, public Timeline_resync {
     std::vector<Message> messages_;
     std::map<int, int64_t> validated_;
     std::map<int, int64_t> last_mapped_time_;  // per peer: its merges never go back in time
+    std::set<int> trimmed_peers_;              // told once that their answers are cut short
     std::optional<Answer> answer_;
     Concurrent_access access_;
     // Bumped by every start and stop: a loop notices that an event ended the game under it.

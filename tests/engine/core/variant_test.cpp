@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -275,6 +277,29 @@ TEST(Vector2, arithmetic_and_geometry) {
     EXPECT_TRUE(r.has_point({2.999, 2.999}));
     EXPECT_FALSE(r.has_point({3, 2}));
     EXPECT_FALSE(r.has_point({0.999, 2}));
+}
+
+TEST(Vector2, normalized_keeps_the_direction_of_any_finite_vector) {
+    const double half = std::sqrt(0.5);
+    struct Case {
+        const char* what;
+        Vector2 v, expected;
+    };
+    const std::vector<Case> cases = {
+        {"ordinary", {3, -4}, {0.6, -0.8}},
+        {"zero stays zero", {}, {}},
+        {"huge", {1e300, 0}, {1, 0}},
+        {"huge and negative", {0, -1e300}, {0, -1}},
+        {"the largest doubles", {DBL_MAX, DBL_MAX}, {half, half}},
+        {"the largest doubles, signs mixed", {-DBL_MAX, DBL_MAX}, {-half, half}},
+        {"one huge, one small", {1e200, 3e199}, Vector2{1, 0.3}.normalized()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector2 n = c.v.normalized();
+        EXPECT_NEAR(n.x, c.expected.x, 1e-15);
+        EXPECT_NEAR(n.y, c.expected.y, 1e-15);
+    }
 }
 
 TEST(Color, hsv_and_shading) {

@@ -295,3 +295,56 @@ TEST(Memory_link, transports_outlive_their_link) {
     guest->close();
     host.reset();
 }
+
+TEST(Memory_link, a_stall_holds_reliable_packets_for_one_burst_and_a_cut_loses_unreliable_ones) {
+    struct Case {
+        const char* what;
+        bool stall;                 // else only the unreliable packets are cut
+        std::vector<int> at_200ms;  // reliable numbers the host has 200 ms in
+    };
+    const std::vector<Case> cases = {
+        {"stall", true, {}},
+        {"cut", false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Memory_link_settings settings;
+        settings.latency_ms = 20;
+        Party party({2, 3}, settings);
+        Transport& guest = *party.guests[0];
+        if (c.stall) {
+            party.link.stall(2, 500);
+        } else {
+            party.link.cut_unreliable(2, 500);
+        }
+        std::vector<Transport_event> at_host, at_guest, at_other;
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(guest.send(1, Channel::RELIABLE, numbered(i)));
+            ASSERT_TRUE(guest.send(1, Channel::UNRELIABLE, numbered(100 + i)));
+            ASSERT_TRUE(party.host->send(0, Channel::UNRELIABLE, numbered(200 + i)));
+            party.link.step(10);
+        }
+        party.link.step(100);
+        append(at_host, drain(*party.host));
+        EXPECT_EQ(packet_numbers(at_host, Channel::RELIABLE), c.at_200ms);
+        // What goes after the end gets through as usual; the other guest is not touched.
+        party.link.step(300);
+        ASSERT_TRUE(guest.send(1, Channel::UNRELIABLE, numbered(300)));
+        ASSERT_TRUE(party.host->send(2, Channel::UNRELIABLE, numbered(301)));
+        party.link.step(10);
+        const std::vector<Transport_event> burst = drain(*party.host);
+        if (c.stall) {
+            EXPECT_EQ(packet_numbers(burst, Channel::RELIABLE),
+                      (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}))
+                << "all at once, in order, when the stall ends";
+        }
+        party.link.step(30);
+        append(at_host, burst);
+        append(at_host, drain(*party.host));
+        append(at_guest, drain(guest));
+        append(at_other, drain(*party.guests[1]));
+        EXPECT_EQ(packet_numbers(at_host, Channel::UNRELIABLE), std::vector<int>{300});
+        EXPECT_EQ(packet_numbers(at_guest, Channel::UNRELIABLE), std::vector<int>{301});
+        EXPECT_EQ(packet_numbers(at_other, Channel::UNRELIABLE).size(), 10u);
+    }
+}

@@ -182,6 +182,20 @@ TEST_F(Concurrent_access_test, ASilentGuestHoldsDecisionsBackOnlyWithinTheBound)
     EXPECT_EQ(resync().access().pending()[0].winner().time, present - Resync::MAX_MERGE_AGE_MS);
 }
 
+TEST_F(Concurrent_access_test, AClaimNamingADroppedTimestampIsPlacedAtTheBoundAndAForgedOneIgnored) {
+    // A guest cut off from answers for longer than the host keeps them still names its last one.
+    step_frames(static_cast<int>(Timeline::NB_SNAPSHOTS_KEPT) + 2);
+    ASSERT_EQ(line().timestamp(1), nullptr);
+    const int64_t present = net.on(0, [&] {
+        line().add_concurrent_access(2, card, 1, 0);
+        line().add_concurrent_access(2, {"card", 5}, newest() + 5, 0);
+        return line().current_time();
+    });
+    ASSERT_EQ(resync().access().pending().size(), 1u) << "only a forged claim names a timestamp not made yet";
+    EXPECT_EQ(resync().access().pending()[0].access_id, card);
+    EXPECT_EQ(resync().access().pending()[0].winner().time, present - Resync::MAX_MERGE_AGE_MS);
+}
+
 TEST_F(Concurrent_access_test, AClaimDatedFarBackLosesToTheHostsEarlierClaim) {
     // Peer 3 lags two seconds behind, within the bound: the host's claim waits for it.
     const int lag = frames_for(2000);

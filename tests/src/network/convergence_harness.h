@@ -262,14 +262,27 @@ class Play_card : public Node, public Synced_object, public Timeline_object {
     Play_world& world_;
 };
 
+// A large state that only the host's snapshots carry, for answers that outgrow their limits.
+class Play_blob : public Node, public Synced_object, public Timeline_object {
+  public:
+    explicit Play_blob(size_t bytes) : Node("Blob"), data(bytes) {}
+    std::string full_id() const override { return "Play_blob[" + std::to_string(id) + "]"; }
+    Array save_snapshot() override { return {data}; }
+    void restore_snapshot(const Array& values) override { data = values.at(0).as_byte_array(); }
+
+    Byte_array data;
+};
+
 // The playground of one machine, registered in the same order everywhere: a mover per peer, a toy,
-// the zone and the card.
+// the zone, the card, and a blob of `blob_bytes` when that is set.
 struct Play_field {
     Play_world world;
     std::vector<Play_mover*> movers;
     Play_toy* toy = nullptr;
     Play_zone* zone = nullptr;
     Play_card* card = nullptr;
+    size_t blob_bytes = 0;
+    Play_blob* blob = nullptr;
 
     // Machine `self` of `peers` machines, where machine i plays peer i + 1.
     void build(App& app, size_t peers, size_t self) {
@@ -292,6 +305,10 @@ struct Play_field {
         add(*zone);
         card = &root.emplace_child<Play_card>(world, Vector2{200, -200}, 0);
         add(*card);
+        if (blob_bytes > 0) {
+            blob = &root.emplace_child<Play_blob>(blob_bytes);
+            add(*blob);
+        }
         for (size_t i = 0; i < peers; ++i) {
             if (auto peer = network().find_peer(static_cast<int>(i) + 1)) peer->pimlet_id = movers[i]->id;
         }

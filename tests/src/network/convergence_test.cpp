@@ -168,4 +168,118 @@ INSTANTIATE_TEST_SUITE_P(Links, Convergence_test,
                              return std::string(info.param.what);
                          });
 
+// ---- A line or a host that stops for a while, and answers that outgrow their limits ----
+
+struct Trouble_case {
+    const char* what;
+    enum Kind { NONE, STALL, FREEZE, CUT } kind;
+    int ticks;  // how long it lasts
+    size_t blob_bytes = 0;
+};
+
+void PrintTo(const Trouble_case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class Trouble_test : public testing::TestWithParam<Trouble_case> {};
+
+TEST_P(Trouble_test, NoGuestEventIsLostAndTheGuestCatchesUp) {
+    const Trouble_case& c = GetParam();
+    Net_setup setup;
+    setup.link.latency_ms = 50;
+    setup.link.jitter_ms = 10;
+    setup.link.loss = 0.05;
+    setup.link.timeout_ms = 30000;
+    Net_harness net(2, setup);
+    ASSERT_TRUE(net.connect_all());
+    std::vector<Play_field> fields(2);
+    for (size_t i = 0; i < 2; ++i) {
+        fields[i].blob_bytes = c.blob_bytes;
+        net.on(i, [&] { fields[i].build(net.app(i), 2, i); });
+    }
+    net.on(0, [&] { timeline().init_server(); });
+    ASSERT_TRUE(net.run_until([&] { return net.app(1).timeline().is_syncing(); }, 120));
+
+    const Timeline& host_line = net.app(0).timeline();
+    const int own = fields[1].movers[1]->id;
+    // Every version of the host's timestamps seen, by index: the oldest are dropped by the end.
+    std::map<int, std::vector<Event>> host_events;
+    const auto look_at_host = [&] {
+        for (const auto& timestamp : host_line.timestamps()) {
+            if (timestamp) host_events[timestamp->id] = timestamp->events;
+        }
+    };
+    std::vector<Event> pushed;
+    const auto push = [&](const char* method, Variant argument) {
+        net.on(1, [&] { ASSERT_TRUE(timeline().push_event(own, method, argument)); });
+        pushed.push_back({own, method, std::move(argument)});
+    };
+
+    // The host's own player walks too: the guest learns that from the answers only.
+    const auto host_push = [&](Variant direction) {
+        net.on(0,
+               [&] { timeline().push_event(fields[0].movers[0]->id, "set_walking_direction", direction); });
+    };
+    host_push(Vector2{0, 1});
+    push("set_walking_direction", Vector2{1, 0});
+    net.step(30);
+    const double length_ms = c.ticks * Net_harness::TICK_MS;
+    if (c.kind == Trouble_case::STALL) net.link.stall(Net_harness::peer_id(1), length_ms);
+    if (c.kind == Trouble_case::CUT) net.link.cut_unreliable(Net_harness::peer_id(1), length_ms);
+    for (int tick = 0; tick < c.ticks; ++tick) {
+        if (tick == 10) push("set_walking_direction", Vector2{0, 1});
+        if (tick == 15) push("start_sprint", {});
+        if (tick == 20) host_push(Vector2{});
+        // Late in the trouble: lose it, and the host walks on where the player stopped.
+        if (tick == c.ticks - 10) push("set_walking_direction", Vector2{});
+        if (c.kind == Trouble_case::FREEZE) {
+            net.step_all_but(0, 1);
+        } else {
+            net.step();
+        }
+        if (tick % 60 == 0) look_at_host();
+    }
+    const int64_t validated_then =
+        net.app(0).timeline().resync().validated_times().at(Net_harness::peer_id(1));
+    net.step(3 * App::PHYSICS_TICKS_PER_SECOND);
+    look_at_host();
+
+    std::vector<Event> filed;
+    for (const auto& [index, events] : host_events) {
+        for (const Event& event : events) {
+            if (event.object_id == own) filed.push_back(event);
+        }
+    }
+    EXPECT_EQ(filed, pushed) << "each one once, in order";
+    const std::vector<Array> host = net.on(0, [&] { return fields[0].state(); });
+    const std::vector<Array> guest = net.on(1, [&] { return fields[1].state(); });
+    ASSERT_EQ(guest.size(), host.size());
+    for (size_t id = 0; id < host.size(); ++id) {
+        EXPECT_TRUE(same_state(Variant(guest[id]), Variant(host[id]), 1e-6))
+            << "object " << id << ": " << Variant(guest[id]).to_text() << " on the guest, "
+            << Variant(host[id]).to_text() << " on the host";
+    }
+    // The guest reports again, and recently.
+    const int64_t validated = net.app(0).timeline().resync().validated_times().at(Net_harness::peer_id(1));
+    EXPECT_GT(validated, validated_then + 2000);
+    EXPECT_GE(validated, host_line.current_time() - Resync::MAX_MERGE_AGE_MS);
+
+    const std::string out = net.output(0);
+    const std::string cut = "Answers to peer 2 are cut";
+    const size_t told = out.find(cut);
+    if (c.blob_bytes > 0) {
+        ASSERT_NE(told, std::string::npos);
+        EXPECT_EQ(out.find(cut, told + 1), std::string::npos) << "told once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Troubles, Trouble_test,
+    testing::Values(
+        Trouble_case{"reliable_burst_after_a_stall", Trouble_case::STALL, 2 * App::PHYSICS_TICKS_PER_SECOND},
+        Trouble_case{"host_frozen", Trouble_case::FREEZE, 90},
+        Trouble_case{"answers_cut_off", Trouble_case::CUT, 15 * App::PHYSICS_TICKS_PER_SECOND},
+        Trouble_case{"answers_too_large", Trouble_case::NONE, 2 * App::PHYSICS_TICKS_PER_SECOND, 100 * 1024}),
+    [](const testing::TestParamInfo<Trouble_case>& info) { return std::string(info.param.what); });
+
 }  // namespace

@@ -133,9 +133,13 @@ class Net_harness {
         return *raw_peers_.back();
     }
 
-    void step(int ticks = 1) {
+    void step(int ticks = 1) { step_all_but(apps_.size(), ticks); }
+    // The same while machine `frozen` is not stepped at all, as a game that hangs: what reaches it
+    // waits in its transport.
+    void step_all_but(size_t frozen, int ticks) {
         for (int t = 0; t < ticks; ++t) {
             for (size_t i = 0; i < apps_.size(); ++i) {
+                if (i == frozen) continue;
                 App::Scope scope(app(i));
                 app(i).step();
             }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "convergence_harness.h"
+#include "engine/core/random.h"
 #include "network/control_events.h"
 #include "network/resync.h"
 #include "utils/utils.h"
@@ -156,8 +159,10 @@ TEST_F(Resync_host_test, AMessageWithoutEventsIsStillAnsweredAndResimulatesNothi
     EXPECT_EQ(*line().timestamp(at + 1)->snapshot_of(mover(2)), kept);
 }
 
-TEST_F(Resync_host_test, AMessageNamingATimestampNotHeldIsDiscarded) {
+TEST_F(Resync_host_test, AMessageNamingATimestampNotMadeYetIsDiscarded) {
+    // Only a forged message names these.
     send(2, newest() + 5, 20, {{mover(2), "start_action1", {}}});
+    send(2, -1, 0, {{mover(2), "start_action1", {}}});
     EXPECT_EQ(resync().waiting_messages(), 0u);
     EXPECT_EQ(resync().validated_times().at(2), 0) << "its sender's report does not count";
     step_frames(1);
@@ -167,16 +172,49 @@ TEST_F(Resync_host_test, AMessageNamingATimestampNotHeldIsDiscarded) {
     EXPECT_NE(net.output(0).find("is not held"), std::string::npos);
 }
 
-TEST_F(Resync_host_test, AMessageWhoseTimestampIsDroppedBeforeTheFrameIsDiscarded) {
-    while (line().timestamps().size() < Timeline::NB_SNAPSHOTS_KEPT - 1)
+TEST_F(Resync_host_test, AMessageNamingADroppedTimestampIsMergedAsFarBackAsAllowedAndAnswered) {
+    // A guest that heard no answer for longer than the host keeps its timestamps still names the last
+    // one it took: the host must answer it, or it never catches up.
+    struct Case {
+        const char* what;
+        bool dropped_on_arrival;  // else between its arrival and the frame
+        const char* method;
+        bool Play_control::*flag;
+    };
+    const std::vector<Case> cases = {
+        {"dropped while it waited", false, "start_action1", &Play_control::action1},
+        {"dropped before it came", true, "start_action2", &Play_control::action2},
+    };
+    const int kept = static_cast<int>(Timeline::NB_SNAPSHOTS_KEPT) - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers[2].clear();
+        while (newest() < (c.dropped_on_arrival ? kept + 10 : kept - 1))
+            step_frames(1);
+        // Slot 0 goes at the next frame; the other names the newest slot gone.
+        const int named = c.dropped_on_arrival ? newest() - kept : 0;
+        const int64_t validated = resync().validated_times().at(2);
+        send(2, named, 15000, {{mover(2), c.method, {}}}, 40);
+        EXPECT_EQ(resync().waiting_messages(), 1u);
         step_frames(1);
-    // Slot 0 goes at the next frame, before the merge.
-    send(2, 0, 0, {{mover(2), "start_action1", {}}});
-    step_frames(1);
-    net.step(2);
-    EXPECT_TRUE(answers[2].empty());
-    EXPECT_FALSE(field.movers[1]->control.action1);
-    EXPECT_NE(net.output(0).find("was dropped"), std::string::npos);
+        const int64_t merged_at = line().current_time();
+        net.step(2);
+        ASSERT_FALSE(line().timestamp(named));
+        int landed = -1;
+        for (int i = 0; i <= newest(); ++i) {
+            if (line().timestamp(i) && !events_of(i, mover(2)).empty()) landed = i;
+        }
+        ASSERT_GE(landed, 0);
+        EXPECT_NEAR(static_cast<double>(line().timestamp(landed)->time),
+                    static_cast<double>(merged_at - Resync::MAX_MERGE_AGE_MS), 34);
+        EXPECT_TRUE(field.movers[1]->control.*c.flag);
+        ASSERT_EQ(answers[2].size(), 1u);
+        EXPECT_EQ(answers[2][0].timestamps.front().id, landed);
+        EXPECT_EQ(answers[2][0].guest_timestamp, 40);
+        if (c.dropped_on_arrival) {
+            EXPECT_EQ(resync().validated_times().at(2), validated) << "a time it cannot place is no report";
+        }
+    }
 }
 
 TEST_F(Resync_host_test, AGuestPushesOnlyControlEventsOfItsOwnPimlet) {
@@ -201,6 +239,12 @@ TEST_F(Resync_host_test, AGuestPushesOnlyControlEventsOfItsOwnPimlet) {
          {own, "set_walking_direction", Vector2{std::nan(""), 0}},
          std::nullopt},
         {"an infinite direction", {own, "set_walking_direction", Vector2{INFINITY, 0}}, std::nullopt},
+        {"a huge direction is normalised",
+         {own, "set_walking_direction", Vector2{1e300, 0}},
+         Variant(Vector2{1, 0})},
+        {"the largest direction is normalised",
+         {own, "set_action_direction", Vector2{-DBL_MAX, DBL_MAX}},
+         Variant(Vector2{-std::sqrt(0.5), std::sqrt(0.5)})},
         {"a pick for itself", {field.card->id, "pick", 2}, Variant(2)},
         {"a pick for someone else", {field.card->id, "pick", 3}, std::nullopt},
     };
@@ -259,17 +303,106 @@ TEST_F(Resync_host_test, OneGuestsMessagesKeepTheirOrder) {
     EXPECT_EQ(answers[2][0].guest_timestamp, 22) << "the last one taken names the answer";
 }
 
-TEST_F(Resync_host_test, AGuestCannotFloodTheHostsTimestamps) {
-    // Flags compress to almost nothing: without a cap, a few small packets a frame would fill every
-    // host timestamp with events that it keeps, applies and sends to every guest.
-    const std::vector<Event> many(5000, Event{mover(2), "start_action1", {}});
-    const int at = newest() - 1;
-    for (int k = 0; k < 40; ++k)
-        send(2, at, 0, many, 20 + k);
-    EXPECT_LE(resync().waiting_messages(), Resync::MAX_WAITING_MESSAGES);
+TEST_F(Resync_host_test, AStalledGuestsBurstLosesNoEvent) {
+    // Two seconds of a guest's timestamps held back by its line, then delivered at once: each names
+    // the last answer it took, its offset growing frame by frame.
+    step_frames(20);
+    const int at = newest() - 10;
+    const int frames = 30;
+    std::vector<Event> pushed;
+    for (int k = 0; k < frames; ++k) {
+        const Event walk{mover(2), "set_walking_direction", Vector2{0.01 * (k + 1), 0}};
+        pushed.push_back(walk);
+        send(2, at, k * 67, {walk}, 100 + k);
+    }
+    // Those that would land on one timestamp wait as one.
+    EXPECT_LE(resync().waiting_messages(), Resync::MAX_MERGE_AGE_MS / 66 + 2);
     step_frames(1);
-    EXPECT_LE(events_of(at, mover(2)).size(), Resync::MAX_WAITING_MESSAGES * Resync::MAX_GUEST_EVENTS);
-    EXPECT_FALSE(events_of(at, mover(2)).empty()) << "what fits is still merged";
+    net.step(2);
+    std::vector<Event> filed;
+    for (int i = 0; i <= newest(); ++i) {
+        for (const Event& event : events_of(i, mover(2)))
+            filed.push_back(event);
+    }
+    EXPECT_EQ(filed, pushed);
+    EXPECT_EQ(field.movers[1]->control.walking_direction, (Vector2{0.01 * frames, 0}));
+    ASSERT_EQ(answers[2].size(), 1u);
+    EXPECT_EQ(answers[2][0].guest_timestamp, 100 + frames - 1) << "the last one taken names the answer";
+}
+
+TEST_F(Resync_host_test, AGuestCannotFloodTheHostsTimestamps) {
+    // Flags compress to almost nothing: without a bound, a few small packets a frame would fill every
+    // host timestamp with events that it keeps, applies and sends to every guest.
+    net.on(0, [&] { resync().allow_guest_event("note", [](int, const Event&) { return true; }); });
+    const Event flag{mover(2), "start_action1", {}};
+    const Event note{field.zone->id, "note", std::string(10000, 'n')};
+    struct Case {
+        const char* what;
+        Event event;
+        size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"many events", flag, Resync::MAX_WAITING_EVENTS},
+        {"large events", note, Resync::MAX_WAITING_BYTES / encode_binary(note.to_variant()).size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Event> many(100, c.event);
+        const int at = newest() - 1;
+        for (int k = 0; k < 40; ++k)
+            send(2, at, 0, many, 20 + k);
+        EXPECT_EQ(resync().waiting_messages(), 1u);
+        step_frames(1);
+        EXPECT_EQ(events_of(at, c.event.object_id).size(), c.kept);
+    }
+    EXPECT_NE(net.output(0).find("events of peer 2: too many wait already"), std::string::npos);
+}
+
+// Answers of a host whose state has grown large.
+class Resync_large_answer_test : public Resync_host_test {
+  protected:
+    Resync_large_answer_test() { field.blob_bytes = 1; }
+};
+
+TEST_F(Resync_large_answer_test, AnAnswerTooLargeCarriesTheOldestTimestampsThatFit) {
+    struct Case {
+        const char* what;
+        size_t bytes;
+        bool random;  // else it packs to almost nothing
+    };
+    const std::vector<Case> cases = {
+        {"past what the guest decompresses", 40 * 1024, false},
+        {"past the packet size", 12 * 1024, true},
+    };
+    Random_generator random(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int frame = 0; frame < 16; ++frame) {
+            Byte_array data(c.bytes);
+            if (c.random) {
+                for (uint8_t& byte : data)
+                    byte = static_cast<uint8_t>(random.next_u32());
+            }
+            field.blob->data = std::move(data);
+            step_frames(1);
+        }
+        answers[2].clear();
+        const int at = newest() - 12;
+        send(2, at, 0, {}, 30);
+        step_frames(1);
+        net.step(2);
+        ASSERT_EQ(answers[2].size(), 1u) << "it still reaches the guest";
+        const Answer_seen& seen = answers[2][0];
+        EXPECT_EQ(seen.newest, newest());
+        ASSERT_GE(seen.timestamps.size(), 2u);
+        EXPECT_LT(seen.timestamps.size(), 10u);
+        for (size_t k = 0; k < seen.timestamps.size(); ++k)
+            EXPECT_EQ(seen.timestamps[k].id, at + static_cast<int>(k));
+    }
+    const std::string out = net.output(0);
+    const size_t told = out.find("Answers to peer 2 are cut");
+    ASSERT_NE(told, std::string::npos);
+    EXPECT_EQ(out.find("Answers to peer 2 are cut", told + 1), std::string::npos) << "told once";
 }
 
 TEST_F(Resync_host_test, APeerThatLeavesIsForgotten) {
