@@ -33,6 +33,7 @@ class Null_transport : public Transport {
     void set_refuse_new_connections(bool) override {}
     std::vector<int> connected_peers() const override { return {id_ == HOST_ID ? 2 : HOST_ID}; }
     void disconnect_peer(int) override {}
+    bool admit(int) override { return true; }
 
   private:
     int id_;

@@ -34,6 +34,7 @@ class Fuzz_transport : public Transport {
     void set_refuse_new_connections(bool) override {}
     std::vector<int> connected_peers() const override { return {2, 3, 4}; }
     void disconnect_peer(int) override {}
+    bool admit(int) override { return true; }
 };
 
 // Whatever decodes must encode back to something that decodes to the same value.

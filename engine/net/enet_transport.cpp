@@ -21,8 +21,8 @@ namespace {
 constexpr size_t CHANNEL_COUNT = 2;
 constexpr uint8_t RELIABLE_CHANNEL = 0;
 constexpr uint8_t UNRELIABLE_CHANNEL = 1;
-// Peer slots beyond the guest cap, so that one guest too many is told no instead of being ignored.
-constexpr size_t SPARE_SLOTS = 4;
+// Beyond this, ENet's own peer ids run out.
+constexpr size_t MAX_EXTRA_SLOTS = 1024;
 // A flood must not keep poll() from returning.
 constexpr int MAX_EVENTS_PER_POLL = 4096;
 
@@ -72,6 +72,9 @@ Status check_limits(const Enet_limits& limits) {
         return Status::failure(Error::ERR_INVALID_PARAMETER,
                                "waiting data limit below the packet size limit");
     if (limits.timeout_ms < 1) return Status::failure(Error::ERR_INVALID_PARAMETER, "time-out of zero");
+    if (limits.max_waiting < 1 || limits.max_waiting > MAX_EXTRA_SLOTS ||
+        limits.spare_slots > MAX_EXTRA_SLOTS)
+        return Status::failure(Error::ERR_INVALID_PARAMETER, "waiting guests or spare slots out of range");
     return Status::success();
 }
 
@@ -186,8 +189,8 @@ Result<std::unique_ptr<Enet_transport>> Enet_transport::host(int port, int max_g
         return {Error::ERR_INVALID_PARAMETER, "\"" + limits.bind_address + "\" is not an IPv4 address"};
     std::shared_ptr<Library> library = Library::acquire();
     if (!library) return {Error::ERR_CANT_CREATE, "could not start ENet"};
-    ENetHost* enet =
-        enet_host_create(&address, static_cast<size_t>(max_guests) + SPARE_SLOTS, CHANNEL_COUNT, 0, 0);
+    const size_t slots = static_cast<size_t>(max_guests) + limits.max_waiting + limits.spare_slots;
+    ENetHost* enet = enet_host_create(&address, slots, CHANNEL_COUNT, 0, 0);
     if (!enet) {
         Status why = explain_bind_failure(address.host, port);
         return {why.error, why.message};
@@ -268,6 +271,7 @@ void Enet_transport::poll(std::vector<Transport_event>& out) {
         out.push_back(std::move(event));
     pending_.clear();
     ENetEvent event;
+    keep_timeouts_short();
     for (int i = 0; i < MAX_EVENTS_PER_POLL && enet_host_service(enet_, &event, 0) > 0; ++i) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: handle_connect(event.peer, event.data, out); break;
@@ -288,8 +292,9 @@ void Enet_transport::handle_connect(ENetPeer* peer, uint32_t data, std::vector<T
     apply_timeout(peer, limits_);
     const bool duplicate = std::any_of(guests_.begin(), guests_.end(),
                                        [&](const Guest& g) { return g.id == static_cast<int64_t>(data); });
+    const size_t admitted = admitted_count();
     if (refuse_new_ || data < 2 || data > uint32_t{INT32_MAX} || duplicate ||
-        guests_.size() >= static_cast<size_t>(max_guests_)) {
+        admitted >= static_cast<size_t>(max_guests_) || guests_.size() - admitted >= limits_.max_waiting) {
         enet_peer_disconnect(peer, 0);
         return;
     }
@@ -378,6 +383,31 @@ const Enet_transport::Guest* Enet_transport::find_guest(const ENetPeer* peer) co
     for (const Guest& guest : guests_)
         if (guest.peer == peer) return &guest;
     return nullptr;
+}
+
+size_t Enet_transport::admitted_count() const {
+    return static_cast<size_t>(
+        std::count_if(guests_.begin(), guests_.end(), [](const Guest& g) { return g.admitted; }));
+}
+
+// ENet gives an attempt still shaking hands its own long time-outs, and puts them back whenever a
+// slot is reused: a burst of half-open attempts would hold the slots for half a minute.
+void Enet_transport::keep_timeouts_short() {
+    for (size_t i = 0; i < enet_->peerCount; ++i) {
+        ENetPeer* peer = &enet_->peers[i];
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->timeoutMaximum != limits_.timeout_ms)
+            apply_timeout(peer, limits_);
+    }
+}
+
+bool Enet_transport::admit(int id) {
+    if (!enet_ || !is_host_) return false;
+    auto it = std::find_if(guests_.begin(), guests_.end(), [&](const Guest& g) { return g.id == id; });
+    if (it == guests_.end()) return false;
+    if (it->admitted) return true;
+    if (admitted_count() >= static_cast<size_t>(max_guests_)) return false;
+    it->admitted = true;
+    return true;
 }
 
 std::vector<int> Enet_transport::connected_peers() const {

@@ -17,12 +17,17 @@ struct Enet_limits {
     size_t max_waiting_data = 1024 * 1024;                // per peer: received data not yet handed over
     uint32_t timeout_ms = 5000;    // a silent peer, or an unanswered join, is given up after this
     uint32_t close_wait_ms = 300;  // close() waits at most this for its goodbyes to be acknowledged
-    std::string bind_address;      // host only: an IPv4 number to listen on; empty = every interface
+    // Host only: guests connected but not yet admitted, held on top of the admitted ones.
+    size_t max_waiting = Transport::MAX_WAITING_GUESTS;
+    // Host only: slots beyond those, for attempts still half-open and to tell the extra ones no.
+    size_t spare_slots = 16;
+    std::string bind_address;  // host only: an IPv4 number to listen on; empty = every interface
 };
 
 // ENet over UDP. Channel 0 carries every reliable packet in one order, channel 1 the unreliable
 // ones (fragmented unreliably when larger than the MTU). A guest draws its own id and sends it
-// with its connect request; the host refuses an id under 2, a duplicate, or one guest too many.
+// with its connect request; the host refuses an id under 2, a duplicate, one guest too many (once
+// the admitted ones fill the cap) or one waiting guest too many.
 class Enet_transport : public Transport {
   public:
     static Result<std::unique_ptr<Enet_transport>> host(int port, int max_guests = MAX_GUESTS,
@@ -45,12 +50,14 @@ class Enet_transport : public Transport {
     void close() override;
     void set_refuse_new_connections(bool refuse) override { refuse_new_ = refuse; }
     std::vector<int> connected_peers() const override;
+    bool admit(int id) override;
     void disconnect_peer(int id) override;
 
   private:
     struct Guest {
         int id = 0;
         _ENetPeer* peer = nullptr;
+        bool admitted = false;
     };
     class Library;
 
@@ -61,6 +68,8 @@ class Enet_transport : public Transport {
     void handle_receive(_ENetPeer* peer, uint8_t channel_id, const uint8_t* data, size_t size, bool reliable,
                         std::vector<Transport_event>& out);
     void relay_departure(int id);
+    size_t admitted_count() const;
+    void keep_timeouts_short();
     const Guest* find_guest(const _ENetPeer* peer) const;
 
     std::shared_ptr<Library> library_;

@@ -44,6 +44,7 @@ struct Later {
 struct Accepted_guest {
     int id = 0;
     int endpoint = -1;
+    bool admitted = false;
 };
 
 struct Endpoint {
@@ -60,6 +61,11 @@ struct Endpoint {
     int max_guests = Transport::MAX_GUESTS;
     bool refuse_new = false;
     std::vector<Accepted_guest> guests;
+
+    size_t admitted_count() const {
+        return static_cast<size_t>(
+            std::count_if(guests.begin(), guests.end(), [](const Accepted_guest& g) { return g.admitted; }));
+    }
 };
 
 }  // namespace
@@ -177,8 +183,10 @@ struct Memory_link_state {
             case Kind::CONNECT: {
                 const bool duplicate = std::any_of(h.guests.begin(), h.guests.end(),
                                                    [&](const Accepted_guest& g) { return g.id == m.peer; });
+                const size_t admitted = h.admitted_count();
                 if (h.refuse_new || m.peer < 2 || duplicate ||
-                    static_cast<int>(h.guests.size()) >= h.max_guests) {
+                    admitted >= static_cast<size_t>(h.max_guests) ||
+                    h.guests.size() - admitted >= static_cast<size_t>(Transport::MAX_WAITING_GUESTS)) {
                     send_reliable(host_index, m.from, Kind::REFUSE);
                     return;
                 }
@@ -317,6 +325,19 @@ class Memory_transport : public Transport {
             ids.push_back(HOST_ID);
         }
         return ids;
+    }
+
+    bool admit(int id) override {
+        Endpoint& e = self();
+        if (!e.open || !e.is_host) return false;
+        for (Accepted_guest& g : e.guests) {
+            if (g.id != id) continue;
+            if (g.admitted) return true;
+            if (e.admitted_count() >= static_cast<size_t>(e.max_guests)) return false;
+            g.admitted = true;
+            return true;
+        }
+        return false;
     }
 
     void disconnect_peer(int id) override {

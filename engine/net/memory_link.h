@@ -33,7 +33,8 @@ class Memory_link {
     // Peer 1. One open host per link: ERR_ALREADY_IN_USE otherwise.
     Result<std::unique_ptr<Transport>> host(int max_guests = Transport::MAX_GUESTS);
     // A guest asking to join as `id`. The host accepts or refuses it as ENet's host would (an id
-    // under 2, a duplicate, a full table, newcomers refused): CONNECTION_FAILED then.
+    // under 2, a duplicate, the admitted or the waiting guests at their cap, newcomers refused):
+    // CONNECTION_FAILED then.
     std::unique_ptr<Transport> join(int id);
     // Cuts the line to a guest without a goodbye: nothing gets through any more, and both ends
     // notice the other gone after timeout_ms.

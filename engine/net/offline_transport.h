@@ -14,5 +14,6 @@ class Offline_transport : public Transport {
     void close() override {}
     void set_refuse_new_connections(bool) override {}
     std::vector<int> connected_peers() const override { return {}; }
+    bool admit(int) override { return false; }
     void disconnect_peer(int) override {}
 };

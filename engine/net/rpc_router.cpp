@@ -2,15 +2,13 @@
 
 #include <utility>
 
+#include "engine/core/log_text.h"
+
 namespace {
 
-// For logs: a name from a peer may be long; cut it on a character boundary.
+// For logs: a name from a peer may be long or hold anything.
 std::string shown(std::string_view name) {
-    if (name.size() <= Rpc_router::MAX_NAME_LENGTH) return "\"" + std::string(name) + "\"";
-    size_t cut = Rpc_router::MAX_NAME_LENGTH;
-    while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "\"" + std::string(name.substr(0, cut)) + "...\"";
+    return "\"" + log_text(name, Rpc_router::MAX_NAME_LENGTH) + "\"";
 }
 
 std::string from(int sender) {
@@ -177,12 +175,15 @@ void Rpc_router::drop(const std::string& why) {
     if (log) log("rpc: " + why);
 }
 
-void Rpc_router::set_admitted(int peer, bool admitted) {
-    if (admitted) {
-        admitted_.insert(peer);
-    } else {
+bool Rpc_router::set_admitted(int peer, bool admitted) {
+    if (!admitted) {
         admitted_.erase(peer);
+        return true;
     }
+    const bool guest_of_ours = transport_ && transport_->is_server() && peer != transport_->unique_id();
+    if (guest_of_ours && !admitted_.count(peer) && !transport_->admit(peer)) return false;
+    admitted_.insert(peer);
+    return true;
 }
 
 bool Rpc_router::is_admitted(int peer) const {

@@ -63,8 +63,9 @@ class Rpc_router {
     void flush();
 
     // Set by the game once a peer's handshake is through; forgotten when it leaves. The host,
-    // peer 1, is always admitted: guests trust it once connected.
-    void set_admitted(int peer, bool admitted);
+    // peer 1, is always admitted: guests trust it once connected. On a host, admitting a guest
+    // takes one of the transport's places for guests: false, and not admitted, when none is left.
+    bool set_admitted(int peer, bool admitted);
     bool is_admitted(int peer) const;
 
     std::function<void(const std::string&)> log;  // every dropped call is told here

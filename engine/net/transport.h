@@ -28,7 +28,10 @@ struct Transport_event {
 class Transport {
   public:
     static constexpr int HOST_ID = 1;
-    static constexpr int MAX_GUESTS = 11;
+    static constexpr int MAX_GUESTS = 11;  // guests whose handshake is through
+    // Guests connected but not yet through their handshake: a host holds this many on top of the
+    // others, so newcomers that never finish cannot keep real players out.
+    static constexpr int MAX_WAITING_GUESTS = 16;
     static constexpr size_t MAX_PACKET_SIZE = 64 * 1024;
 
     virtual ~Transport() = default;
@@ -53,6 +56,10 @@ class Transport {
     virtual void set_refuse_new_connections(bool refuse) = 0;
     // Host: the guests, in order of arrival. Guest: {1} once accepted.
     virtual std::vector<int> connected_peers() const = 0;
+    // Host: the guest's handshake is through, so it counts toward the guest cap from now on; false,
+    // and nothing changes, when the cap is already reached or no such guest is connected. A guest
+    // never admitted takes none of the cap's places. False on a guest.
+    virtual bool admit(int id) = 0;
     // Host: drops a guest once what was already sent to it has gone out (a refusal, say). The
     // host reports its PEER_DISCONNECTED at the next poll and tells the other guests. No effect on a guest.
     virtual void disconnect_peer(int id) = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app.h"
+#include "engine/core/log_text.h"
 #include "engine/i18n/translation.h"
 #include "network/call_args.h"
 #include "utils/debug.h"
@@ -270,13 +271,15 @@ void Client::on_call_function(const Array& args) {
     const std::string& method = args[1].as_text();
     Synced_object* target = network_.object(object_id);
     if (!target) {
-        debug().print("Ignored call of ", method, " on object ", object_id, ", which is not registered");
+        debug().print("Ignored call of ", log_text(method), " on object ", object_id,
+                      ", which is not registered");
         return;
     }
     const Call_table& table = target->callable();
     const auto found = table.find(method);
     if (found == table.end()) {
-        debug().print("Ignored call of ", method, " on ", target->full_id(), ", which does not list it");
+        debug().print("Ignored call of ", log_text(method), " on ", target->full_id(),
+                      ", which does not list it");
         return;
     }
     // Held, in case the method changes what the table holds.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/log_text.h"
 #include "engine/scene/scene_tree.h"
 #include "network/client.h"
 #include "network/network.h"
@@ -106,7 +107,8 @@ void Concurrent_access::tell(int peer, const Array& access_id, bool granted) {
     if (!network_.is_self(peer)) {
         const Status sent = client_.solve_concurrent_access(peer, access_id, granted);
         if (!sent.ok())
-            debug().print("Could not answer peer ", peer, " on ", Variant(access_id), ": ", sent.message);
+            debug().print("Could not answer peer ", peer, " on ", log_text(Variant(access_id).to_text()),
+                          ": ", sent.message);
         return;
     }
     if (granted) {

@@ -37,6 +37,7 @@ Network::Network() : Node("Network"), clock_(&App::current().clock()) {
 
     rpc_.log = [](const std::string& line) { debug().print(line); };
     rpc_.connected_to_host.connect(*this, [this] { on_connected_to_host(); });
+    rpc_.peer_connected.connect(*this, [this](int peer_id) { on_guest_arrived(peer_id); });
     rpc_.connection_failed.connect(*this, [this] { on_connection_failed(); });
     rpc_.peer_disconnected.connect(*this, [this](int peer_id) { on_peer_disconnected(peer_id); });
     declare_remote_report();
@@ -59,6 +60,7 @@ void Network::exit_tree() {
 
 void Network::physics_process(double) {
     rpc_.poll();
+    drop_late_handshakes();
 }
 
 void Network::process(double) {
@@ -100,6 +102,7 @@ Task<bool> Network::connection_granted() {
 
 void Network::install(std::unique_ptr<Transport> transport) {
     error.clear();
+    waiting_guests_.clear();
     rpc_.set_transport(std::move(transport));
 }
 
@@ -152,6 +155,7 @@ void Network::close_connection() {
     latency_ = 0;
     if (Platform* p = platform()) p->close_connection();
     rpc_.close_transport();
+    waiting_guests_.clear();
     peers_.clear();
     objects_.clear();
     timeline_link_->stop();
@@ -166,12 +170,32 @@ void Network::on_connected_to_host() {
     send_own_handshake();
 }
 
+void Network::on_guest_arrived(int peer_id) {
+    if (is_server() && !is_self(peer_id)) waiting_guests_.push_back({peer_id, clock_->msec()});
+}
+
+void Network::drop_late_handshakes() {
+    const uint64_t now = clock_->msec();
+    std::vector<int> late;
+    std::erase_if(waiting_guests_, [&](const Waiting_guest& guest) {
+        if (rpc_.is_admitted(guest.id)) return true;
+        if (now - guest.since_ms < HANDSHAKE_TIMEOUT_MS) return false;
+        late.push_back(guest.id);
+        return true;
+    });
+    for (int id : late) {
+        debug().print("Dropped peer ", id, ": no handshake within ", HANDSHAKE_TIMEOUT_MS, " ms");
+        if (transport()) transport()->disconnect_peer(id);
+    }
+}
+
 void Network::on_connection_failed() {
     debug().print("Connection failed");
     close_connection();
 }
 
 void Network::on_peer_disconnected(int peer_id) {
+    std::erase_if(waiting_guests_, [&](const Waiting_guest& guest) { return guest.id == peer_id; });
     debug().print("Peer ", peer_id, " disconnected");
     if (peer_id == Transport::HOST_ID) debug().print("WARNING: peer is server!");
     const std::weak_ptr<const void> alive = life();

@@ -36,6 +36,9 @@ class Network : public Node, public Synced_object, public Debug_probe {
     static constexpr double HEARTBEAT_PERIOD = 0.5;
     static constexpr size_t LATENCY_SAMPLES = 9;         // the median of these is the latency
     static constexpr int64_t MAX_ROUND_TRIP_MS = 60000;  // a pong older than this is not believed
+    // Host: a guest that has not finished its handshake by then is dropped, so that newcomers
+    // which never finish do not hold places meant for players.
+    static constexpr uint64_t HANDSHAKE_TIMEOUT_MS = 5000;
 
     // Caps on what peers send, in bytes of UTF-8 or in elements.
     static constexpr size_t MAX_NAME_BYTES = 64;
@@ -155,6 +158,10 @@ class Network : public Node, public Synced_object, public Debug_probe {
         Synced_object* object = nullptr;
         std::weak_ptr<const void> life;
     };
+    struct Waiting_guest {
+        int id = 0;
+        uint64_t since_ms = 0;
+    };
 
     Platform* platform() const;  // null before Config made it
     void install(std::unique_ptr<Transport> transport);
@@ -163,6 +170,8 @@ class Network : public Node, public Synced_object, public Debug_probe {
     void stop_heartbeat();
 
     void on_connected_to_host();
+    void on_guest_arrived(int peer_id);
+    void drop_late_handshakes();
     void on_connection_failed();
     void on_peer_disconnected(int peer_id);
 
@@ -174,6 +183,7 @@ class Network : public Node, public Synced_object, public Debug_probe {
     Status status_ = Status::NOT_CONNECTED;
     std::vector<std::shared_ptr<Peer>> peers_;
     std::vector<Slot> objects_;
+    std::vector<Waiting_guest> waiting_guests_;  // host: connected, handshake not through yet
     int latency_ = 0;
     std::vector<int> latest_latencies_;
     Timer* heartbeat_ = nullptr;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/log_text.h"
 #include "engine/net/transport.h"
 #include "network/client.h"
 #include "network/control_events.h"
@@ -108,21 +109,22 @@ std::vector<Event> Resync::guest_events(int sender, int pimlet_id, const std::ve
             if (forced->second && forced->second(sender, event)) {
                 kept.push_back(event);
             } else {
-                debug().print("Dropped the event ", event.method, " of peer ", sender, " for object ",
-                              event.object_id, ": refused by its check");
+                debug().print("Dropped the event ", log_text(event.method), " of peer ", sender,
+                              " for object ", event.object_id, ": refused by its check");
             }
             continue;
         }
         const bool own_pimlet = pimlet_id >= 0 && event.object_id == pimlet_id &&
                                 dynamic_cast<Timeline_pimlet*>(network_.object(pimlet_id)) != nullptr;
         if (!own_pimlet) {
-            debug().print("Dropped the event ", event.method, " of peer ", sender, " for object ",
+            debug().print("Dropped the event ", log_text(event.method), " of peer ", sender, " for object ",
                           event.object_id, ", which is not its pimlet");
             continue;
         }
         Result<Variant> argument = fit_control_argument(event.method, event.argument);
         if (!argument.ok()) {
-            debug().print("Dropped the event ", event.method, " of peer ", sender, ": ", argument.message());
+            debug().print("Dropped the event ", log_text(event.method), " of peer ", sender, ": ",
+                          log_text(argument.message()));
             continue;
         }
         kept.push_back({event.object_id, event.method, argument.take()});
@@ -442,13 +444,14 @@ void Resync::host_frame_done() {
 void Resync::concurrent_access(int sender, const Array& access_id, int host_timestamp, int offset) {
     if (!network_.is_server()) return;
     if (!takes_part(sender)) {
-        debug().print("Ignored the access ", Variant(access_id), " of peer ", sender, ", not in this game");
+        debug().print("Ignored the access ", log_text(Variant(access_id).to_text()), " of peer ", sender,
+                      ", not in this game");
         return;
     }
     // Only a forged claim names a timestamp not made yet.
     if (host_timestamp < 0 || static_cast<size_t>(host_timestamp) >= timeline_.timestamps().size()) {
-        debug().print("Ignored the access ", Variant(access_id), " of peer ", sender, ": host timestamp ",
-                      host_timestamp, " is not held");
+        debug().print("Ignored the access ", log_text(Variant(access_id).to_text()), " of peer ", sender,
+                      ": host timestamp ", host_timestamp, " is not held");
         return;
     }
     // As for its timestamps: forward from the answer it names, no further back than a merge goes, and

@@ -151,8 +151,13 @@ void Server::on_init_peer(int sender, const Array& args) {
         return;
     }
 
+    // The cap counts only guests through this step, so newcomers that never get here hold no place.
+    if (!network_.rpc().set_admitted(sender, true)) {
+        debug().print("No room left for peer ", sender);
+        refuse(sender, "");
+        return;
+    }
     debug().print("Init peer ", sender);
-    network_.rpc().set_admitted(sender, true);
     // Copied: the table may change while the calls run here.
     const std::vector<std::shared_ptr<Peer>> known = network_.peers();
     for (const auto& peer : known)

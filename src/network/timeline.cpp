@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app.h"
+#include "engine/core/log_text.h"
 #include "engine/physics/collision_object2d.h"
 #include "network/client.h"
 #include "network/network.h"
@@ -60,11 +61,12 @@ void Timeline_resync::server_timestamps(int newest_host_timestamp, int, std::vec
 }
 
 void Timeline_resync::concurrent_access(int sender, const Array& access_id, int, int) {
-    debug().print("No arbitration for the access ", Variant(access_id), " of peer ", sender);
+    debug().print("No arbitration for the access ", log_text(Variant(access_id).to_text()), " of peer ",
+                  sender);
 }
 
 void Timeline_resync::access_solved(const Array& access_id, bool) {
-    debug().print("No arbitration for the answer on access ", Variant(access_id));
+    debug().print("No arbitration for the answer on access ", log_text(Variant(access_id).to_text()));
 }
 
 // ---- Timeline ----
@@ -238,7 +240,7 @@ void Timeline::apply_events(const std::vector<Event>& events) {
         if (session != session_) return;
         Synced_object* synced = network_.object(event.object_id);
         if (!synced) {
-            debug().print("Ignored event ", event.method, " of object ", event.object_id,
+            debug().print("Ignored event ", log_text(event.method), " of object ", event.object_id,
                           ", which is not registered");
             continue;
         }
@@ -249,18 +251,18 @@ void Timeline::apply_events(const std::vector<Event>& events) {
             target = dynamic_cast<Event_target*>(synced);
         }
         if (!target) {
-            debug().print("Ignored event ", event.method, " of ", synced->full_id(),
+            debug().print("Ignored event ", log_text(event.method), " of ", synced->full_id(),
                           ", which takes no events");
             continue;
         }
         const Event_table& table = target->event_methods();
         const auto found = table.find(event.method);
         if (found == table.end()) {
-            debug().print("Ignored event ", event.method, " of ", synced->full_id(),
+            debug().print("Ignored event ", log_text(event.method), " of ", synced->full_id(),
                           ", which does not list it");
             continue;
         }
-        if constexpr (DEBUG) debug().print("Apply event ", event.method, " of ", synced->full_id());
+        if constexpr (DEBUG) debug().print("Apply event ", log_text(event.method), " of ", synced->full_id());
         const Event_method run = found->second;
         run(*target, event.argument);
     }

@@ -1,5 +1,6 @@
 #include "network/timeline_link.h"
 
+#include "engine/core/log_text.h"
 #include "utils/debug.h"
 
 Timeline_link::~Timeline_link() = default;
@@ -9,7 +10,7 @@ void Timeline_link::push_client_events(int sender, int host_timestamp, int, cons
 }
 
 void Timeline_link::add_concurrent_access(int sender, const Array& access_id, int, int) {
-    debug().print("No timeline for the access ", Variant(access_id), " of peer ", sender);
+    debug().print("No timeline for the access ", log_text(Variant(access_id).to_text()), " of peer ", sender);
 }
 
 void Timeline_link::push_server_snapshots(int newest_host_timestamp, int, const Array&) {
@@ -17,7 +18,7 @@ void Timeline_link::push_server_snapshots(int newest_host_timestamp, int, const 
 }
 
 void Timeline_link::solve_concurrent_access(const Array& access_id, bool) {
-    debug().print("No timeline for the answer on access ", Variant(access_id));
+    debug().print("No timeline for the answer on access ", log_text(Variant(access_id).to_text()));
 }
 
 void Timeline_link::init_client() {

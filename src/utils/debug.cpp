@@ -9,51 +9,15 @@
 #include <iostream>
 #include <limits>
 
-namespace {
+#include "engine/core/log_text.h"
 
-// Enough for any real report; more would let a peer flood our log.
-constexpr size_t REMOTE_REPORT_MAX_CHARS = 1000;
-constexpr std::string_view REMOTE_REPORT_CUT = "... [cut]";
+namespace {
 
 constexpr std::string_view BOLD_ON = "\033[1m";
 constexpr std::string_view BOLD_OFF = "\033[22m";
 constexpr std::string_view ITALIC_ON = "\033[3m";
 constexpr std::string_view ITALIC_OFF = "\033[23m";
 constexpr std::string_view STYLE_RESET = "\033[0m";
-
-bool is_control_sequence(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
-    // C1 controls, U+0080..U+009F, some terminals act on them like escapes.
-    return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) <= 0x9F;
-}
-
-// A peer's text made safe for our console and log: whole characters only, no control characters
-// (no line breaks to forge log lines, no terminal escapes), and bounded.
-std::string sanitize_remote_text(std::string_view text) {
-    std::string clean;
-    size_t chars = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (chars == REMOTE_REPORT_MAX_CHARS) {
-            clean += REMOTE_REPORT_CUT;
-            break;
-        }
-        const size_t length = utf8_sequence_length(text, i);
-        if (length == 0) {
-            clean += "\xEF\xBF\xBD";  // U+FFFD for a broken byte
-            ++chars;
-            ++i;
-            continue;
-        }
-        const std::string_view sequence = text.substr(i, length);
-        i += length;
-        if (is_control_sequence(sequence)) continue;
-        clean += sequence;
-        ++chars;
-    }
-    return clean;
-}
 
 }  // namespace
 
@@ -345,7 +309,7 @@ void Debug::report_failure(const std::string& message) {
 }
 
 void Debug::receive_remote_report(std::string_view message) {
-    const std::string line = "REMOTE ASSERTION FAILED: " + sanitize_remote_text(message);
+    const std::string line = "REMOTE ASSERTION FAILED: " + log_text(message);
     print(line);
     halt_development(line);
 }

@@ -1,34 +1,16 @@
-#include <arpa/inet.h>
+#include <enet/enet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "engine/net/enet_transport.h"
 #include "engine/net/rpc_router.h"
+#include "tests/engine/net/udp_support.h"
 
 namespace {
-
-// A port the system just handed out, free again once the probe socket is closed.
-int free_udp_port() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    where.sin_port = 0;
-    socklen_t size = sizeof where;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&where), &size) != 0) {
-        ADD_FAILURE() << "no free port";
-        return 0;
-    }
-    ::close(fd);
-    return ntohs(where.sin_port);
-}
 
 Enet_limits loopback_limits(uint32_t timeout_ms = 1000) {
     Enet_limits limits;
@@ -114,6 +96,74 @@ std::unique_ptr<Enet_transport> open_host(int port, int max_guests = Transport::
     return hosted.take();
 }
 
+// An ENet end of our own, to put on the wire what no Enet_transport sends: a host that welcomes
+// whoever connects, or a guest that connects with a given id. Bytes go out as they are, header
+// byte included.
+struct Raw_enet {
+    ENetHost* enet = nullptr;
+    ENetPeer* peer = nullptr;  // the one link
+    bool welcomes = false;
+    bool connected = false;
+
+    static std::unique_ptr<Raw_enet> listening(int port) {
+        auto raw = std::make_unique<Raw_enet>();
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(port);
+        raw->enet = enet_host_create(&address, 4, 2, 0, 0);
+        EXPECT_NE(raw->enet, nullptr);
+        raw->welcomes = true;
+        return raw;
+    }
+    static std::unique_ptr<Raw_enet> connecting(int port, uint32_t id) {
+        auto raw = std::make_unique<Raw_enet>();
+        raw->enet = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(port);
+        raw->peer = enet_host_connect(raw->enet, &address, 2, id);
+        enet_host_flush(raw->enet);
+        return raw;
+    }
+    Raw_enet() { enet_initialize(); }
+    ~Raw_enet() {
+        if (enet) enet_host_destroy(enet);
+    }
+    Raw_enet(const Raw_enet&) = delete;
+    Raw_enet& operator=(const Raw_enet&) = delete;
+
+    // A listening end answers every arrival with the welcome header alone.
+    void service() {
+        ENetEvent event;
+        while (enet_host_service(enet, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                peer = event.peer;
+                connected = true;
+                if (welcomes) send({1});
+            }
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+    }
+    void send(const Byte_array& bytes) {
+        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(enet);
+    }
+};
+
+// A call as the wire carries it, after the given header byte.
+Byte_array call_packet(uint8_t header, const Array& call) {
+    Byte_array packet{header};
+    const Byte_array body = encode_binary(Variant(call));
+    packet.insert(packet.end(), body.begin(), body.end());
+    return packet;
+}
+
+Byte_array with_id(uint8_t header, int id) {
+    const auto u = static_cast<uint32_t>(id);
+    return {header, static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
+}
+
 }  // namespace
 
 TEST(Enet_transport, connect_call_both_ways_and_disconnect) {
@@ -182,6 +232,7 @@ TEST(Enet_transport, host_refuses_bad_or_extra_guests) {
         {"a duplicate id", 11, false, 1234, 1234}, {"one guest too many", 1, false, 1234, 4321},
         {"newcomers refused", 11, true, 0, 4321},
     };
+    // The first is through its handshake: it holds its place.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int port = free_udp_port();
@@ -190,6 +241,7 @@ TEST(Enet_transport, host_refuses_bad_or_extra_guests) {
         if (c.first_id) {
             first = std::make_unique<Guest>(port, c.first_id);
             ASSERT_TRUE(pump({&host.router, first->router.get()}, [&] { return first->connected; }));
+            ASSERT_TRUE(host.router.set_admitted(c.first_id, true));
         }
         host.router.transport()->set_refuse_new_connections(c.refuse_new);
         Guest guest(port, c.id);
@@ -263,4 +315,117 @@ TEST(Enet_transport, bad_ports_and_addresses_are_refused_before_anything_opens) 
     }
     EXPECT_EQ(Enet_transport::host(4000, 12).error(), Error::ERR_INVALID_PARAMETER);
     EXPECT_EQ(Enet_transport::host(4000, 0).error(), Error::ERR_INVALID_PARAMETER);
+}
+
+TEST(Enet_transport, a_forged_departure_of_the_guest_itself_changes_nothing_there) {
+    const int port = free_udp_port();
+    auto host = Raw_enet::listening(port);
+    constexpr int OWN_ID = 1234;
+    Rpc_router guest(Enet_transport::join("127.0.0.1", port, loopback_limits(), OWN_ID).take());
+    std::vector<int> left;
+    guest.peer_disconnected.connect_free([&](int id) { left.push_back(id); });
+    Received to_guest, unused_host, unused_fast;
+    declare_calls(guest, unused_host, to_guest, unused_fast);
+    auto both = [&](const std::function<bool()>& done) {
+        return pump({&guest}, [&] {
+            host->service();
+            return done();
+        });
+    };
+    ASSERT_TRUE(both([&] { return !guest.transport()->connected_peers().empty(); }));
+
+    // Every header byte but that of game packets, naming the guest itself or carrying a call, then
+    // a true departure of someone else and a true call: they come in the order sent.
+    for (int header = 1; header < 256; ++header) {
+        host->send(with_id(static_cast<uint8_t>(header), OWN_ID));
+        host->send(call_packet(static_cast<uint8_t>(header), {"to_guest", header}));
+    }
+    host->send(with_id(2, 77));
+    host->send(call_packet(0, {"to_guest", 0}));
+    ASSERT_TRUE(both([&] { return to_guest.count > 0 && to_guest.args == Array{0}; }));
+    EXPECT_EQ(to_guest.count, 1);
+    EXPECT_EQ(left, std::vector<int>{77}) << "only the departure of another peer is believed";
+    EXPECT_EQ(guest.transport()->connected_peers(), std::vector<int>{1});
+}
+
+TEST(Enet_transport, a_guest_cannot_send_what_only_the_host_sends) {
+    const int port = free_udp_port();
+    Host host(open_host(port));
+    Guest other(port);
+    constexpr int RAW_ID = 4321;
+    auto raw = Raw_enet::connecting(port, RAW_ID);
+    std::vector<Rpc_router*> all = {&host.router, other.router.get()};
+    auto step_all = [&](const std::function<bool()>& done) {
+        return pump(all, [&] {
+            raw->service();
+            return done();
+        });
+    };
+    ASSERT_TRUE(step_all([&] { return other.connected && host.arrived.size() == 2 && raw->connected; }));
+
+    for (int header = 1; header < 256; ++header) {
+        raw->send(with_id(static_cast<uint8_t>(header), other.id));
+        raw->send(with_id(static_cast<uint8_t>(header), RAW_ID));
+        raw->send({static_cast<uint8_t>(header)});
+        raw->send(call_packet(static_cast<uint8_t>(header), {"to_host", header}));
+    }
+    raw->send(call_packet(0, {"to_host", 0}));
+    ASSERT_TRUE(step_all([&] { return host.to_host.count > 0 && host.to_host.args == Array{0}; }));
+    EXPECT_EQ(host.to_host.count, 1);
+    EXPECT_EQ(host.to_host.sender, RAW_ID);
+    EXPECT_TRUE(host.left.empty());
+    EXPECT_TRUE(other.left.empty()) << "no departure is relayed on a guest's word";
+    EXPECT_FALSE(other.host_left);
+    std::vector<int> connected = host.router.transport()->connected_peers();
+    std::sort(connected.begin(), connected.end());
+    EXPECT_EQ(connected, (std::vector<int>{std::min(other.id, RAW_ID), std::max(other.id, RAW_ID)}));
+}
+
+TEST(Enet_transport, guests_still_waiting_have_a_cap_of_their_own_and_hold_no_place) {
+    const int port = free_udp_port();
+    Enet_limits limits = loopback_limits();
+    limits.max_waiting = 2;
+    auto hosted = Enet_transport::host(port, 2, limits);
+    ASSERT_TRUE(hosted.ok()) << hosted.message();
+    Host host(hosted.take());
+    Guest a(port), b(port);
+    ASSERT_TRUE(
+        pump({&host.router, a.router.get(), b.router.get()}, [&] { return a.connected && b.connected; }));
+    Guest c(port);
+    ASSERT_TRUE(pump({&host.router, c.router.get()}, [&] { return c.failed; })) << "two wait already";
+
+    ASSERT_TRUE(host.router.set_admitted(a.id, true));
+    Guest d(port);
+    ASSERT_TRUE(pump({&host.router, d.router.get()}, [&] { return d.connected; }))
+        << "the admitted one left a waiting place";
+    EXPECT_TRUE(host.router.set_admitted(b.id, true));
+    EXPECT_FALSE(host.router.set_admitted(d.id, true)) << "both places are taken";
+    Guest e(port);
+    ASSERT_TRUE(pump({&host.router, e.router.get()}, [&] { return e.failed; }));
+    std::vector<int> connected = host.router.transport()->connected_peers();
+    std::vector<int> expected = {a.id, b.id, d.id};
+    std::sort(connected.begin(), connected.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(connected, expected);
+}
+
+TEST(Enet_transport, half_open_attempts_give_their_slots_back_within_the_time_out) {
+    const int port = free_udp_port();
+    Enet_limits limits = loopback_limits(300);
+    limits.max_waiting = 1;
+    limits.spare_slots = 1;
+    auto hosted = Enet_transport::host(port, 1, limits);
+    ASSERT_TRUE(hosted.ok()) << hosted.message();
+    Host host(hosted.take());
+    // As many attempts as the host has slots, each sending its request and never answering again.
+    std::vector<std::unique_ptr<Raw_enet>> half_open;
+    for (uint32_t id = 100; id < 103; ++id)
+        half_open.push_back(Raw_enet::connecting(port, id));
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    pump({&host.router}, [&] { return std::chrono::steady_clock::now() > settled; });
+    EXPECT_TRUE(host.arrived.empty()) << "none of them got in";
+
+    Guest guest(port, 0, 4000);
+    ASSERT_TRUE(pump({&host.router, guest.router.get()}, [&] { return guest.connected || guest.failed; }));
+    EXPECT_TRUE(guest.connected);
 }

@@ -193,14 +193,24 @@ TEST(Memory_link, host_accepts_or_refuses_joins) {
         int max_guests;
         bool refuse_new;
         std::vector<int> already;
+        bool admitted;  // the earlier guests went through their handshake
         int id;
         bool accepted;
     };
+    std::vector<int> waiting;
+    for (int i = 0; i < Transport::MAX_WAITING_GUESTS; ++i)
+        waiting.push_back(10 + i);
     const std::vector<Case> cases = {
-        {"a fresh id", 11, false, {}, 2, true},       {"the largest id", 11, false, {}, 2147483647, true},
-        {"the host's id", 11, false, {}, 1, false},   {"id 0", 11, false, {}, 0, false},
-        {"a negative id", 11, false, {}, -3, false},  {"a duplicate", 11, false, {2}, 2, false},
-        {"a full table", 2, false, {2, 3}, 4, false}, {"newcomers refused", 11, true, {}, 2, false},
+        {"a fresh id", 11, false, {}, false, 2, true},
+        {"the largest id", 11, false, {}, false, 2147483647, true},
+        {"the host's id", 11, false, {}, false, 1, false},
+        {"id 0", 11, false, {}, false, 0, false},
+        {"a negative id", 11, false, {}, false, -3, false},
+        {"a duplicate", 11, false, {2}, false, 2, false},
+        {"a full table", 2, false, {2, 3}, true, 4, false},
+        {"a table full of guests still waiting", 2, false, {2, 3}, false, 4, true},
+        {"too many waiting", 11, false, waiting, false, 4, false},
+        {"newcomers refused", 11, true, {}, false, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,6 +221,11 @@ TEST(Memory_link, host_accepts_or_refuses_joins) {
             earlier.push_back(link.join(id));
         link.step(100);
         drain(*host);
+        for (int id : c.already) {
+            if (c.admitted) {
+                EXPECT_TRUE(host->admit(id));
+            }
+        }
         host->set_refuse_new_connections(c.refuse_new);
         auto guest = link.join(c.id);
         link.step(100);

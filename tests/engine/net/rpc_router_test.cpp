@@ -278,7 +278,6 @@ TEST(Rpc_router, connection_events_become_signals) {
     Memory_link link(4, Memory_link_settings{5, 0, 0, 1000});
     Rpc_router host(link.host(1).take());
     Rpc_router guest(link.join(2));
-    Rpc_router refused(link.join(3));
     std::vector<std::string> events;
     host.peer_connected.connect_free(
         [&](int id) { events.push_back("host: connected " + std::to_string(id)); });
@@ -289,19 +288,45 @@ TEST(Rpc_router, connection_events_become_signals) {
         [&](int id) { events.push_back("guest: connected " + std::to_string(id)); });
     guest.peer_disconnected.connect_free(
         [&](int id) { events.push_back("guest: left " + std::to_string(id)); });
-    refused.connection_failed.connect_free([&] { events.push_back("refused: failed"); });
+    std::unique_ptr<Rpc_router> refused;
     auto pump = [&] {
         link.step(20);
         host.poll();
         guest.poll();
-        refused.poll();
+        if (refused) refused->poll();
     };
+    pump();
+    pump();
+    // The only place goes to the guest through its handshake.
+    ASSERT_TRUE(host.set_admitted(2, true));
+    refused = std::make_unique<Rpc_router>(link.join(3));
+    refused->connection_failed.connect_free([&] { events.push_back("refused: failed"); });
     pump();
     pump();
     host.close_transport();
     pump();
     EXPECT_EQ(events, (std::vector<std::string>{"host: connected 2", "guest: connected to host",
                                                 "guest: connected 1", "refused: failed", "guest: left 1"}));
+}
+
+TEST(Rpc_router, admitting_a_guest_takes_a_place_only_while_one_is_left) {
+    Memory_link link(8, Memory_link_settings{5, 0, 0, 1000});
+    Rpc_router host(link.host(1).take());
+    Rpc_router first(link.join(2));
+    Rpc_router second(link.join(3));
+    for (int i = 0; i < 3; ++i) {
+        link.step(20);
+        for (Rpc_router* router : {&host, &first, &second})
+            router->poll();
+    }
+    ASSERT_EQ(host.transport()->connected_peers(), (std::vector<int>{2, 3})) << "both wait for a place";
+    EXPECT_TRUE(host.set_admitted(2, true));
+    EXPECT_TRUE(host.set_admitted(2, true)) << "admitting twice takes one place";
+    EXPECT_FALSE(host.set_admitted(3, true));
+    EXPECT_FALSE(host.is_admitted(3));
+    EXPECT_FALSE(host.set_admitted(9, true)) << "nobody of that id is connected";
+    EXPECT_TRUE(host.set_admitted(1, true)) << "the host itself takes no place";
+    EXPECT_TRUE(first.set_admitted(1, true)) << "a guest asks its transport nothing";
 }
 
 TEST(Rpc_router, a_handler_may_close_the_transport_or_destroy_the_router) {

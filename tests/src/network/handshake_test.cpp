@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/i18n/translation.h"
@@ -161,4 +162,65 @@ TEST(Handshake, StatusWaitResumesWhenTheHostGrantsIt) {
     EXPECT_FALSE(guest_done);
     ASSERT_TRUE(net.run_until([&] { return guest_done; }));
     EXPECT_EQ(net.network(1).status(), Network::Status::CONNECTED);
+}
+
+TEST(Handshake, RefusalReasonIsSetWhenTheWaitWakes) {
+    struct Row {
+        const char* name;
+        const char* guest_version;
+        bool host_playing;
+        const char* reason;
+        Dictionary placeholders;
+    };
+    const std::vector<Row> rows = {
+        {"major version differs", "5.1", false, "VERSION_MISMATCH", {{"client", 5}, {"server", 4}}},
+        {"host playing", "4.0", true, "SERVER_PLAYING", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Net_setup setup;
+        setup.versions = {"4.0", row.guest_version};
+        Net_harness net(2, setup);
+        ASSERT_EQ(net.host(), Error::OK);
+        if (row.host_playing) net.on(0, [&] { net.network(0).set_status(Network::Status::PLAYING); });
+        ASSERT_EQ(net.join(1), Error::OK);
+        Network& guest = net.network(1);
+        std::optional<std::string> seen;
+        auto wait = [](Network& network, std::optional<std::string>& error) -> Task<> {
+            co_await network.connection_granted();
+            error = network.error;
+        };
+        net.on(1, [&] { net.app(1).tree().root().start_task(wait(guest, seen)); });
+        ASSERT_TRUE(net.run_until([&] { return seen.has_value(); }));
+        const std::string expected = net.app(1).translations().tr(row.reason, row.placeholders);
+        EXPECT_NE(expected, row.reason);
+        EXPECT_EQ(*seen, expected);
+        EXPECT_EQ(guest.status(), Network::Status::NOT_CONNECTED);
+    }
+}
+
+TEST(Handshake, OnlyGuestsThroughTheirHandshakeTakePlaces) {
+    Net_harness net(1);
+    ASSERT_EQ(net.host(), Error::OK);
+    // One more than there are places: every one connects, since none has a place yet.
+    std::vector<Raw_peer*> raws;
+    for (int id = 2; id < 2 + Transport::MAX_GUESTS + 1; ++id)
+        raws.push_back(&net.add_raw_peer(id));
+    ASSERT_TRUE(net.run_until([&] {
+        return std::all_of(raws.begin(), raws.end(), [](Raw_peer* raw) { return raw_connected(*raw); });
+    }));
+    for (Raw_peer* raw : raws)
+        raw->send("Server.init_peer", {Dictionary{{"version", 400}}});
+    net.step(30);
+
+    EXPECT_EQ(net.network(0).peers().size(), 1u + Transport::MAX_GUESTS);
+    Raw_peer& last = *raws.back();
+    const int last_id = 1 + static_cast<int>(raws.size());
+    EXPECT_EQ(net.network(0).find_peer(last_id), nullptr);
+    ASSERT_EQ(last.calls("Client.connection_refused").size(), 1u);
+    EXPECT_EQ(last.calls("Client.connection_refused")[0].args, (Array{"", Array{}}));
+    EXPECT_FALSE(raw_connected(last));
+    EXPECT_NE(net.output(0).find("No room left for peer " + std::to_string(last_id)), std::string::npos);
+    for (size_t i = 0; i + 1 < raws.size(); ++i)
+        EXPECT_EQ(raws[i]->calls("Client.set_status").size(), 1u);
 }

@@ -257,6 +257,44 @@ TEST(Forged_calls, HostCallsAboutUnknownPeersOrOutOfRangeAreIgnoredByGuests) {
     EXPECT_EQ(guest.error, "");
 }
 
+TEST(Forged_calls, TextsFromPeersReachTheLogCleanedAndBounded) {
+    Net_harness net(2);
+    ASSERT_TRUE(net.connect_all());
+    Raw_peer& raw = net.add_raw_peer(4);
+    ASSERT_TRUE(net.run_until([&] { return !raw.router.transport()->connected_peers().empty(); }));
+    raw.send("Server.init_peer", {Dictionary{{"version", 400}}});
+    net.step(10);
+    ASSERT_NE(net.network(0).find_peer(4), nullptr);
+
+    // A forged line, a terminal escape, a C1 control (valid UTF-8, so quoting lets it through) and a
+    // flood.
+    const std::string forged = "m\n[t=0]: FORGED\x1b[2J\xC2\x9B";
+    const std::string flood = forged + std::string(20000, 'z');
+    const size_t host_before = net.output(0).size();
+    const size_t guest_before = net.output(1).size();
+    raw.send(flood, {});                        // an unknown call
+    net.network(0).set_timeline_link(nullptr);  // no timeline takes it
+    raw.send("Server.push_concurrent_access", {Array{flood, forged}, 1, 0});
+    net.on(0, [&] { net.client(0).call_function(1, forged, 1); });  // nothing registered
+    net.step(10);
+
+    const std::string host_log = net.output(0).substr(host_before);
+    const std::string guest_log = net.output(1).substr(guest_before);
+    EXPECT_NE(host_log.find("unknown call \"m[t=0]: FORGED[2J"), std::string::npos) << host_log;
+    EXPECT_NE(host_log.find("No timeline for the access [\"m"), std::string::npos) << host_log;
+    EXPECT_NE(guest_log.find("Ignored call of m[t=0]: FORGED[2J on object 1"), std::string::npos)
+        << guest_log;
+    for (const std::string& log : {host_log, guest_log}) {
+        EXPECT_EQ(log.find("\n[t=0]: FORGED"), std::string::npos);
+        EXPECT_EQ(log.find('\x1b'), std::string::npos);
+        EXPECT_EQ(log.find("\xC2\x9B"), std::string::npos);
+        size_t start = 0;
+        for (size_t end = log.find('\n'); end != std::string::npos;
+             start = end + 1, end = log.find('\n', start))
+            EXPECT_LE(end - start, 1100u) << log.substr(start, 80);
+    }
+}
+
 // ---- Calls by method name ----
 
 namespace {

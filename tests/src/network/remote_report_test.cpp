@@ -42,6 +42,7 @@ class Held_transport : public Transport {
     void set_refuse_new_connections(bool refuse) override { inner_->set_refuse_new_connections(refuse); }
     std::vector<int> connected_peers() const override { return inner_->connected_peers(); }
     void disconnect_peer(int id) override { inner_->disconnect_peer(id); }
+    bool admit(int id) override { return inner_->admit(id); }
 
   private:
     struct Held {

@@ -294,6 +294,7 @@ TEST_F(Timeline_event_test, WhatNamesNothingIsLoggedAndSkipped) {
         {{gone.id, "add", 1}, "which is not registered"},
         {{uncontrolled.id, "start_action1", 1}, "which takes no events"},
         {{0, "add", 1}, "which takes no events"},  // Network is registered but takes no events
+        {{counter.id, "x\n[t=0]: FORGED\x1b[2J", 1}, "Ignored event x[t=0]: FORGED[2J of"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.logged);

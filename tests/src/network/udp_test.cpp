@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -11,32 +7,17 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/enet_transport.h"
 #include "engine/scene/scene_tree.h"
 #include "network/client.h"
 #include "network/network.h"
 #include "network/server.h"
 #include "platform/platform.h"
 #include "test_app.h"
+#include "tests/engine/net/udp_support.h"
 #include "utils/config.h"
 
 namespace {
-
-// A UDP port that was free a moment ago: the system picks it for a socket bound to port 0.
-int free_udp_port() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
 
 // Machines over real sockets, stepped in turn on the wall clock, each step bounded by a deadline.
 struct Udp_machines {
@@ -76,6 +57,53 @@ struct Udp_machines {
 
 Task<> record_grant(Network& network, std::optional<bool>& granted) {
     granted = co_await network.connection_granted();
+}
+
+int host_on_a_free_port(Udp_machines& net) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int port = free_udp_port();
+        if (port != 0 && net.on(0, [&] {
+                return net.network(0).init_server(Dictionary{{"port", port}});
+            }) == Error::OK)
+            return port;
+    }
+    ADD_FAILURE() << "could not host";
+    return 0;
+}
+
+// A newcomer on a bare transport: it says nothing unless the test sends for it, as a scanner or a
+// stalled game would.
+struct Bare_guest {
+    std::unique_ptr<Enet_transport> transport;
+    bool welcomed = false;
+    bool dropped = false;
+
+    explicit Bare_guest(int port) {
+        Enet_limits limits;
+        limits.close_wait_ms = 0;  // many of them close at the end, with nobody stepping the host
+        auto joined = Enet_transport::join("127.0.0.1", port, limits);
+        EXPECT_TRUE(joined.ok()) << joined.message();
+        transport = joined.take();
+    }
+    void poll() {
+        std::vector<Transport_event> events;
+        transport->poll(events);
+        for (const Transport_event& event : events) {
+            if (event.type == Transport_event::Type::PEER_CONNECTED) welcomed = true;
+            if (event.type == Transport_event::Type::PEER_DISCONNECTED && event.peer == Transport::HOST_ID)
+                dropped = true;
+        }
+    }
+};
+
+void join(Udp_machines& net, size_t i, int port, std::optional<bool>& granted) {
+    ASSERT_EQ(
+        net.on(i,
+               [&] {
+                   return net.network(i).init_client(Dictionary{{"address", "127.0.0.1"}, {"port", port}});
+               }),
+        Error::OK);
+    net.on(i, [&] { net.app(i).tree().root().start_task(record_grant(net.network(i), granted)); });
 }
 
 }  // namespace
@@ -154,4 +182,80 @@ TEST(Udp, HostOnAPortInUseReportsItAndStaysNotConnected) {
     EXPECT_EQ(net.network(1).its_id(), 0);
     // The menu shows the engine's text for it.
     EXPECT_STRNE(error_text(second), "");
+}
+
+TEST(Udp, NewcomerWithoutHandshakeIsDroppedAfterFiveSecondsAndAFreshGuestGetsIn) {
+    Udp_machines net(2);
+    const int port = host_on_a_free_port(net);
+    ASSERT_NE(port, 0);
+    Bare_guest silent(port);
+    ASSERT_TRUE(net.run_until([&] {
+        silent.poll();
+        return silent.welcomed;
+    }));
+    const uint64_t arrived = net.app(0).clock().msec();
+    const auto host_clock = [&] { return net.app(0).clock().msec() - arrived; };
+    ASSERT_TRUE(net.run_until([&] {
+        silent.poll();
+        return silent.dropped || host_clock() >= Network::HANDSHAKE_TIMEOUT_MS - 1000;
+    }));
+    EXPECT_FALSE(silent.dropped) << "dropped " << host_clock() << " ms after it arrived";
+    ASSERT_TRUE(net.run_until([&] {
+        silent.poll();
+        return silent.dropped;
+    }));
+    EXPECT_LE(host_clock(), Network::HANDSHAKE_TIMEOUT_MS + 1000);
+    EXPECT_NE(net.apps[0]->output().find("no handshake within 5000 ms"), std::string::npos);
+    EXPECT_TRUE(net.network(0).transport()->connected_peers().empty());
+
+    std::optional<bool> granted;
+    join(net, 1, port, granted);
+    ASSERT_TRUE(net.run_until([&] { return granted.has_value(); }));
+    EXPECT_TRUE(*granted);
+    EXPECT_EQ(net.network(0).peers().size(), 2u);
+}
+
+TEST(Udp, NewcomersThatNeverShakeHandsDoNotKeepPlayersOut) {
+    Udp_machines net(2);
+    const int port = host_on_a_free_port(net);
+    ASSERT_NE(port, 0);
+    // Guests through their handshake fill every place but one, nine more never shake hands.
+    const int version = net.app(0).config().version_number();
+    std::vector<std::unique_ptr<Bare_guest>> honest, silent;
+    for (int i = 0; i < Transport::MAX_GUESTS - 1; ++i)
+        honest.push_back(std::make_unique<Bare_guest>(port));
+    std::vector<bool> greeted(honest.size(), false);
+    auto poll_all = [&] {
+        for (auto& guest : silent)
+            guest->poll();
+        for (size_t i = 0; i < honest.size(); ++i) {
+            honest[i]->poll();
+            if (honest[i]->welcomed && !greeted[i]) {
+                const Array call{"Server.init_peer", Dictionary{{"version", version}}};
+                greeted[i] =
+                    honest[i]->transport->send(1, Channel::RELIABLE, encode_binary(Variant(call))).ok();
+            }
+        }
+    };
+    ASSERT_TRUE(net.run_until([&] {
+        poll_all();
+        return net.network(0).peers().size() == honest.size() + 1;
+    }));
+    for (int i = 0; i < 9; ++i)
+        silent.push_back(std::make_unique<Bare_guest>(port));
+    ASSERT_TRUE(net.run_until([&] {
+        poll_all();
+        return std::all_of(silent.begin(), silent.end(), [](const auto& g) { return g->welcomed; });
+    }));
+
+    std::optional<bool> granted;
+    join(net, 1, port, granted);
+    ASSERT_TRUE(net.run_until([&] {
+        poll_all();
+        return granted.has_value();
+    }));
+    EXPECT_TRUE(*granted);
+    EXPECT_EQ(net.network(0).peers().size(), 1u + Transport::MAX_GUESTS);
+    EXPECT_TRUE(std::none_of(silent.begin(), silent.end(), [](const auto& g) { return g->dropped; }))
+        << "they still have their five seconds";
 }
