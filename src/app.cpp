@@ -7,6 +7,8 @@
 #include "engine/audio/audio_server.h"
 #include "engine/i18n/translation.h"
 #include "engine/render/display.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tree_drawer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "network/client.h"
@@ -25,6 +27,7 @@ namespace {
 thread_local App* current_app = nullptr;
 
 constexpr const char* GAME_FOLDER_NAME = "quimpa";
+constexpr Color BACKGROUND{0x1c / 255.0, 0x1f / 255.0, 0x2b / 255.0, 1};
 
 }  // namespace
 
@@ -105,6 +108,10 @@ void App::start() {
 
     const Status translations = translations_->load_folder(setup_.resource_dir / "translations");
     const Status opened = display_->open("", true);
+    if (opened && (!setup_.headless || setup_.record_drawing)) {
+        renderer_ = display_->create_renderer(files_under(setup_.resource_dir));
+        drawer_ = std::make_unique<Tree_drawer>();
+    }
 
     // The services start in the fixed order as they enter the tree.
     std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
@@ -133,6 +140,13 @@ void App::advance_virtual_clock() {
     static_cast<Virtual_clock&>(*clock_).set_usec(ticks_ * 1000000 / PHYSICS_TICKS_PER_SECOND);
 }
 
+void App::draw_frame() {
+    if (!renderer_) return;
+    renderer_->begin_frame(BACKGROUND);
+    drawer_->draw(tree_->root(), *renderer_);
+    renderer_->end_frame();
+}
+
 void App::step() {
     Scope scope(*this);
     if (!started_) start();
@@ -140,6 +154,7 @@ void App::step() {
     if (setup_.headless) advance_virtual_clock();
     tree_->physics_step(tick);
     tree_->process_step(tick);
+    draw_frame();
 }
 
 int App::run(const std::function<bool()>& stop_requested) {
@@ -165,6 +180,7 @@ int App::run(const std::function<bool()>& stop_requested) {
         }
         if (ticks == max_ticks_per_frame) pending = 0;
         tree_->process_step(frame);
+        draw_frame();
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/error.h"
+#include "engine/render/renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,8 +22,11 @@ class Display {
     virtual bool is_fullscreen() const = 0;
     // Pumps OS events; returns false once the window was asked to close.
     virtual bool poll_events() = 0;
+    // Shows the frame drawn since the last one.
     virtual void present() = 0;
     virtual bool is_headless() const = 0;
+    // What draws into this display; null when it cannot draw (an SDL display not yet open).
+    virtual std::unique_ptr<Renderer> create_renderer(Texture_source textures) = 0;
 };
 
 // No window at all: for tests and servers. Closes only when told to.
@@ -36,6 +40,8 @@ class Headless_display : public Display {
     bool poll_events() override { return !close_requested_; }
     void present() override { ++presented_frames_; }
     bool is_headless() const override { return true; }
+    // Keeps the draw list of each frame.
+    std::unique_ptr<Renderer> create_renderer(Texture_source textures) override;
 
     bool is_open() const { return open_; }
     void request_close() { close_requested_ = true; }
@@ -69,6 +75,7 @@ class Sdl_display : public Display {
     bool poll_events() override;  // false before open() too: there is no window to keep running
     void present() override;
     bool is_headless() const override { return false; }
+    std::unique_ptr<Renderer> create_renderer(Texture_source textures) override;
 
     bool is_open() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
