@@ -46,9 +46,6 @@ Variant CanvasItem::get_property(std::string_view name) const {
 }
 
 bool CanvasItem::call_method(std::string_view name, const Array& args) {
-    if ((name == "show" || name == "hide") && args.empty()) {
-        visible = name == "show";
-        return true;
-    }
+    if (std::optional<bool> called = call_visibility_method(visible, name, args)) return *called;
     return Node::call_method(name, args);
 }

@@ -23,9 +23,6 @@ Variant CanvasLayer::get_property(std::string_view name) const {
 }
 
 bool CanvasLayer::call_method(std::string_view name, const Array& args) {
-    if ((name == "show" || name == "hide") && args.empty()) {
-        visible = name == "show";
-        return true;
-    }
+    if (std::optional<bool> called = call_visibility_method(visible, name, args)) return *called;
     return Node::call_method(name, args);
 }
