@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/error.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Window;
@@ -27,6 +28,13 @@ class Display {
     virtual bool is_headless() const = 0;
     // What draws into this display; null when it cannot draw (an SDL display not yet open).
     virtual std::unique_ptr<Renderer> create_renderer(Texture_source textures) = 0;
+    // In window units, those of mouse positions; zero without a window.
+    virtual Vector2 window_size() const = 0;
+
+    // Where the logical frame sits in the window, and so which logical point a mouse position is over.
+    Letterbox letterbox() const {
+        return Letterbox::fit({Renderer::LOGICAL_WIDTH, Renderer::LOGICAL_HEIGHT}, window_size());
+    }
 };
 
 // No window at all: for tests and servers. Closes only when told to.
@@ -42,6 +50,8 @@ class Headless_display : public Display {
     bool is_headless() const override { return true; }
     // Keeps the draw list of each frame.
     std::unique_ptr<Renderer> create_renderer(Texture_source textures) override;
+    Vector2 window_size() const override { return window_size_; }
+    void set_window_size(Vector2 size) { window_size_ = size; }
 
     bool is_open() const { return open_; }
     void request_close() { close_requested_ = true; }
@@ -53,6 +63,7 @@ class Headless_display : public Display {
     bool open_ = false;
     bool close_requested_ = false;
     uint64_t presented_frames_ = 0;
+    Vector2 window_size_{Renderer::LOGICAL_WIDTH, Renderer::LOGICAL_HEIGHT};
 };
 
 // A resizable SDL2 window with an SDL_Renderer. SDL is initialised by open() only, and shut down by the
@@ -76,6 +87,7 @@ class Sdl_display : public Display {
     void present() override;
     bool is_headless() const override { return false; }
     std::unique_ptr<Renderer> create_renderer(Texture_source textures) override;
+    Vector2 window_size() const override;
 
     bool is_open() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }

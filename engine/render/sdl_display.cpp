@@ -114,6 +114,13 @@ std::unique_ptr<Renderer> Sdl_display::create_renderer(Texture_source textures) 
     return std::make_unique<Sdl_renderer>(renderer_, std::move(textures));
 }
 
+Vector2 Sdl_display::window_size() const {
+    if (!window_) return {};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {double(width), double(height)};
+}
+
 std::unique_ptr<Display> make_sdl_display() {
     return std::make_unique<Sdl_display>();
 }

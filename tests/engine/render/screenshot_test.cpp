@@ -132,6 +132,7 @@ TEST(Screenshot, DrawsASceneIntoAWindowAndSavesIt) {
         GTEST_SKIP() << "no display to open: " << opened.message;
     std::unique_ptr<Renderer> made = display.create_renderer(test_texture);
     ASSERT_NE(made, nullptr);
+    EXPECT_EQ(display.window_size(), (Vector2{Sdl_display::DEFAULT_WIDTH, Sdl_display::DEFAULT_HEIGHT}));
     auto& renderer = static_cast<Sdl_renderer&>(*made);
 
     Scene scene;
@@ -139,10 +140,20 @@ TEST(Screenshot, DrawsASceneIntoAWindowAndSavesIt) {
     Tree_drawer drawer;
     renderer.begin_frame(BACKGROUND);
     drawer.draw(scene.root, renderer);
-    const std::filesystem::path file = std::filesystem::current_path() / "screenshot_scene.png";
+    // One file per video driver: the test may run under Xvfb and off-screen at the same time.
+    const std::filesystem::path file =
+        std::filesystem::current_path() /
+        ("screenshot_scene_" + std::string(SDL_GetCurrentVideoDriver()) + ".png");
     ASSERT_TRUE(renderer.save_screenshot(file).ok());
     renderer.end_frame();
     display.present();
+    // The same text in the next frame is drawn from the cache.
+    EXPECT_EQ(renderer.cached_texts(), 1u);
+    scene.text->color = {1, 0, 0, 1};
+    renderer.begin_frame(BACKGROUND);
+    drawer.draw(scene.root, renderer);
+    renderer.end_frame();
+    EXPECT_EQ(renderer.cached_texts(), 1u);
 
     Surface_ptr image(IMG_Load(file.c_str()));
     ASSERT_NE(image, nullptr) << IMG_GetError();

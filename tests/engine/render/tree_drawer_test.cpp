@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/recording_renderer.h"
+#include "engine/scene/animated_sprite2d.h"
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas.h"
 #include "engine/scene/canvas_layer.h"
@@ -199,6 +200,33 @@ TEST_F(Tree_drawer_test, SpritesDrawTheirRegionCentredMirroredAndTurned) {
     expect_near(turned.corners()[0], {500, 400});
     expect_near(turned.corners()[1], {500, 500});  // the top edge now points down
     expect_near(turned.corners()[2], {400, 500});
+}
+
+TEST_F(Tree_drawer_test, AnimatedSpritesDrawTheirCurrentFrameAndTextsCanCentre) {
+    auto frames = std::make_shared<Sprite_frames>();
+    frames->texture = "sheet.png";
+    frames->add_animation("walk");
+    frames->add_frame("walk", {{0, 0}, {40, 60}});
+    frames->add_frame("walk", {{40, 0}, {40, 60}});
+    auto& walker = root.emplace_child<AnimatedSprite2D>("walker");
+    walker.sprite_frames = frames;
+    walker.set_animation("walk");
+    walker.set_frame(1);
+    walker.flip_h = true;
+    walker.offset = {0, -30};
+    auto& title = root.emplace_child<Text2D>("title");
+    title.text = "GO";
+    title.font_size = 40;
+    title.centered = true;
+    draw();
+    const Draw_command& sprite = *renderer.with_texture("sheet.png").at(0);
+    EXPECT_EQ(sprite.source, (Rect2{{40, 0}, {40, 60}}));
+    EXPECT_EQ(sprite.dest, (Rect2{{-20, -60}, {40, 60}}));
+    EXPECT_TRUE(sprite.flip_h);
+    const Draw_command& text = *renderer.with_text("GO").at(0);
+    EXPECT_EQ(text.font_size, 40);
+    EXPECT_EQ(text.dest.size, renderer.text_size(Text2D::DEFAULT_FONT, 40, "GO"));
+    expect_near(text.dest.position, text.dest.size / -2.0);
 }
 
 TEST_F(Tree_drawer_test, MissingTexturesAndEmptyRegionsDrawNothing) {
