@@ -1,5 +1,6 @@
 #include "engine/scene/canvas_item.h"
 
+#include "engine/scene/canvas_layer.h"
 #include "engine/scene/property_value.h"
 
 Color multiply_colors(const Color& a, const Color& b) {
@@ -17,10 +18,13 @@ Transform2D CanvasItem::get_global_transform() const {
 
 bool CanvasItem::is_visible_in_tree() const {
     if (!is_inside_tree()) return false;
+    const CanvasItem* top = this;
     for (const CanvasItem* at = this; at; at = at->parent_item()) {
         if (!at->visible) return false;
+        top = at;
     }
-    return true;
+    const auto* layer = dynamic_cast<const CanvasLayer*>(top->parent());
+    return !layer || layer->visible;
 }
 
 bool CanvasItem::set_property(std::string_view name, const Variant& value) {

@@ -32,7 +32,7 @@ class CanvasItem : public Node {
     Transform2D get_global_transform() const;
     const CanvasItem* parent_item() const;
 
-    // Visible itself and through its canvas item ancestors, and inside a tree.
+    // Visible itself, through its canvas item ancestors and the canvas layer above them, and inside a tree.
     bool is_visible_in_tree() const;
 
     // Called by the drawer with the canvas set to this item's space.

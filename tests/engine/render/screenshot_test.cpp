@@ -100,6 +100,11 @@ void build_scene(Scene& scene) {
     turned.rotation = std::numbers::pi / 4;
     turned.modulate = {1, 0, 1, 1};
 
+    auto& line = world.emplace_child<Line2D>("line");
+    line.points = {{100, 1000}, {800, 1000}, {800, 900}};
+    line.width = 10;
+    line.default_color = {0, 1, 0, 1};
+
     auto& text = world.emplace_child<Text2D>("text");
     text.text = "Quimpa";
     text.font_size = 64;
@@ -166,6 +171,9 @@ TEST(Screenshot, DrawsASceneIntoAWindowAndSavesIt) {
     expect_color(pixel_at(*image, box, {300, 800}), {255, 0, 255, 255}, "the turned, tinted square");
     expect_color(pixel_at(*image, box, {300, 800 - 65}), {255, 0, 255, 255}, "its upper tip, turned");
     expect_color(pixel_at(*image, box, {300 - 45, 800 - 45}), background, "its unturned corner");
+    expect_color(pixel_at(*image, box, {400, 1000}), {0, 255, 0, 255}, "the line");
+    expect_color(pixel_at(*image, box, {800, 950}), {0, 255, 0, 255}, "its turn upwards");
+    expect_color(pixel_at(*image, box, {400, 1012}), background, "under the line");
     expect_color(pixel_at(*image, box, {960 + 200, 200}), {0, 255, 255, 255}, "cyan through the right view");
     expect_color(pixel_at(*image, box, {960 + 320, 200}), background, "the left view cut at its edge");
 
