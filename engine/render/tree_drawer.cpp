@@ -207,13 +207,16 @@ Tree_drawer::State Tree_drawer::state_of(const CanvasItem& item, const State& pa
 }
 
 void Tree_drawer::collect_children(const Node& parent, const State& state, Canvas_pass& pass) {
-    for (const auto& child : parent.children()) {
-        if (const auto* item = dynamic_cast<const CanvasItem*>(child.get())) {
-            collect_item(*item, state, pass, true);
-        } else if (!dynamic_cast<const CanvasLayer*>(child.get())) {
-            // Any other node breaks the chain of transforms, tints and z.
-            collect_children(*child, {{}, pass.color, 0}, pass);
-        }
+    for (const auto& child : parent.children())
+        collect_child(*child, state, pass);
+}
+
+void Tree_drawer::collect_child(const Node& child, const State& state, Canvas_pass& pass) {
+    if (const auto* item = dynamic_cast<const CanvasItem*>(&child)) {
+        collect_item(*item, state, pass, true);
+    } else if (!dynamic_cast<const CanvasLayer*>(&child)) {
+        // Any other node breaks the chain of transforms, tints and z.
+        collect_children(child, {{}, pass.color, 0}, pass);
     }
 }
 
@@ -230,19 +233,16 @@ void Tree_drawer::collect_item(const CanvasItem& item, const State& parent, Canv
         collect_y_sorted(item, own, pass);
         return;
     }
+    auto behind = [](const Node& child) {
+        const auto* child_item = dynamic_cast<const CanvasItem*>(&child);
+        return child_item && child_item->show_behind_parent;
+    };
     for (const auto& child : item.children()) {
-        const auto* behind = dynamic_cast<const CanvasItem*>(child.get());
-        if (behind && behind->show_behind_parent) collect_item(*behind, own, pass, true);
+        if (behind(*child)) collect_child(*child, own, pass);
     }
     pass.items.push_back({&item, own});
     for (const auto& child : item.children()) {
-        const auto* front = dynamic_cast<const CanvasItem*>(child.get());
-        if (front && front->show_behind_parent) continue;
-        if (front) {
-            collect_item(*front, own, pass, true);
-        } else if (!dynamic_cast<const CanvasLayer*>(child.get())) {
-            collect_children(*child, {{}, pass.color, 0}, pass);
-        }
+        if (!behind(*child)) collect_child(*child, own, pass);
     }
 }
 
@@ -270,7 +270,6 @@ void Tree_drawer::collect_y_sorted(const CanvasItem& parent, const State& state,
     for (const Entry& entry : entries)
         collect_item(*entry.item, entry.parent, pass, entry.with_children);
     for (const auto& child : parent.children()) {
-        if (!dynamic_cast<const CanvasItem*>(child.get()) && !dynamic_cast<const CanvasLayer*>(child.get()))
-            collect_children(*child, {{}, pass.color, 0}, pass);
+        if (!dynamic_cast<const CanvasItem*>(child.get())) collect_child(*child, state, pass);
     }
 }

@@ -46,6 +46,7 @@ class Tree_drawer {
                    Renderer& renderer);
     static State state_of(const CanvasItem& item, const State& parent);
     static void collect_children(const Node& parent, const State& state, Canvas_pass& pass);
+    static void collect_child(const Node& child, const State& state, Canvas_pass& pass);
     static void collect_item(const CanvasItem& item, const State& parent, Canvas_pass& pass,
                              bool with_children);
     static void collect_y_sorted(const CanvasItem& parent, const State& state, Canvas_pass& pass);
