@@ -73,7 +73,7 @@ void Input::handle_sdl_event(const SDL_Event& event) {
                 Input_event::touch(finger, event.type != SDL_FINGERUP,
                                    {event.tfinger.x * window_size.x, event.tfinger.y * window_size.y});
             touch.relative = {event.tfinger.dx * window_size.x, event.tfinger.dy * window_size.y};
-            if (event.type == SDL_FINGERUP) fingers_[finger] = 0;
+            if (event.type == SDL_FINGERUP) fingers_[finger].reset();
             push_event(touch);
             break;
         }
@@ -92,14 +92,14 @@ void Input::handle_window_event(const SDL_Event& event) {
 int Input::finger_index(int64_t finger_id, bool down) {
     // SDL's ids are arbitrary; the game numbers the fingers on the screen from 0.
     for (size_t index = 0; index < fingers_.size(); ++index) {
-        if (fingers_[index] == finger_id + 1) return static_cast<int>(index);
+        if (fingers_[index] == finger_id) return static_cast<int>(index);
     }
     if (!down) return -1;
-    auto free = std::find(fingers_.begin(), fingers_.end(), 0);
+    auto free = std::find(fingers_.begin(), fingers_.end(), std::nullopt);
     if (free == fingers_.end()) {
         if (fingers_.size() > Input_event::MAX_FINGER) return -1;
-        free = fingers_.insert(fingers_.end(), 0);
+        free = fingers_.insert(fingers_.end(), std::nullopt);
     }
-    *free = finger_id + 1;
+    *free = finger_id;
     return static_cast<int>(free - fingers_.begin());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,5 +52,5 @@ class Input {
     int finger_index(int64_t finger_id, bool down);
 
     Action_states actions_;
-    std::vector<int64_t> fingers_;  // SDL's finger id + 1 by our finger number; 0 where free
+    std::vector<std::optional<int64_t>> fingers_;  // SDL's finger id by our finger number
 };

@@ -149,6 +149,25 @@ TEST_F(Input_test, SdlEventsArriveAsInputEvents) {
     EXPECT_DOUBLE_EQ(input.window_size.x, 1920);
 }
 
+TEST(Input_touch, FingersAreNumberedFromZeroAndFreedWhenLifted) {
+    Input input;
+    std::vector<int> fingers;
+    input.event_received.connect_free([&](const Input_event& event) { fingers.push_back(event.code); });
+    auto finger = [&](Uint32 type, SDL_FingerID id) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        input.handle_sdl_event(event);
+    };
+    finger(SDL_FINGERDOWN, INT64_MAX);
+    finger(SDL_FINGERDOWN, -7);
+    finger(SDL_FINGERMOTION, -7);
+    finger(SDL_FINGERUP, INT64_MAX);
+    finger(SDL_FINGERUP, 12345);  // never went down: ignored
+    finger(SDL_FINGERDOWN, 3);
+    EXPECT_EQ(fingers, (std::vector<int>{0, 1, 1, 0, 0}));
+}
+
 TEST(Input_map, KeepsEachBindingOnceAndErasesByKind) {
     Input_map map;
     map.add_action("go");
