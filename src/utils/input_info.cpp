@@ -69,6 +69,8 @@ std::string upper(std::string text) {
 }  // namespace
 
 void Input_info::ready() {
+    // The pointer rule and the devices keep working in a paused game's menus.
+    process_mode = Process_mode::ALWAYS;
     update_cursor();
     input_.window_resized.connect(*this, [this] { update_cursor(); });
     input_.joy_connection_changed.connect(

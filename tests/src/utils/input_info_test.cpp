@@ -259,6 +259,8 @@ TEST(Input_info_pointer, AutoModeHidesAnIdlePointer) {
     app.step();
     app.step();
     EXPECT_FALSE(pointer.is_visible());
+    // Paused, as under the exit prompt, the rule still holds.
+    config().pause_game();
     app.input().push_event(Event::mouse_motion({11, 10}));
     app.step();
     EXPECT_TRUE(pointer.is_visible());
