@@ -155,6 +155,10 @@ Result<Resource_pack> Resource_pack::parse(std::string name, uint64_t pack_size,
     if (uint64_t{count} * MIN_INDEX_ENTRY_SIZE > index_size) {
         return corrupt("the index is too short for its " + std::to_string(count) + " files");
     }
+    // Read whole next, so it may be no larger than its files' longest allowed paths fill.
+    if (index_size > uint64_t{count} * (MIN_INDEX_ENTRY_SIZE - 1 + limits.max_path_length)) {
+        return corrupt("the index is larger than its " + std::to_string(count) + " files can fill");
+    }
 
     const Result<std::string> index = read_at(PACK_HEADER_SIZE, index_size);
     if (!index) return {index.error(), index.message()};

@@ -85,6 +85,11 @@ TEST(ResourcePackTest, HostilePacksAreRefusedWhole) {
              p.count = 3;
          }),
          "index entry 2 is cut short"},
+        {"index larger than its files", spoiled([](Raw_pack& p) {
+             p.index_tail = std::string(400, '\0');
+             p.count = 3;
+         }),
+         "larger than its 3 files can fill"},
         {"bytes after index", spoiled([](Raw_pack& p) { p.index_tail = "x"; }), "after its last file"},
         {"path too long", spoiled([](Raw_pack& p) { p.entries[0].path = std::string(65, 'a'); }),
          "cut short"},

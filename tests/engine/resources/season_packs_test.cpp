@@ -49,6 +49,10 @@ TEST_P(SeasonPackTest, BuiltPackHoldsItsSourcesAndChangesTexts) {
     for (const Pack_file& source : sources)
         EXPECT_EQ(pack.value().read(source.path, 1 << 20).value(), source.contents) << source.path;
     EXPECT_EQ(read_file(file).value(), build_pack(sources).value()) << "the same sources give the same pack";
+    Pack_location release_desktop;
+    release_desktop.resource_dir = resource_dir;
+    EXPECT_EQ(read_file(resource_pack_file(release_desktop, season)).value(), read_file(file).value())
+        << "a release build finds it in its default pack folder";
 
     Resource_tree tree(resource_dir);
     const std::string base_text = english_text(tree, "DEFAULT_DESCR");
