@@ -271,6 +271,7 @@ class Binary_writer {
     Binary_writer& operator=(const Binary_writer&) = delete;
 
     void value(const Variant& v);
+    void array(const Array& items);
     // The next `count` values written are the array's elements.
     void array_head(size_t count);
     void integer(int64_t v);
@@ -278,7 +279,10 @@ class Binary_writer {
     void finish();
 
   private:
+    void dictionary(const Dictionary& d);
+    [[gnu::noinline]] void repaired_text(std::string_view s);
     uint8_t* room(size_t n);
+    void grow(size_t n);
     void put_byte(uint8_t b);
     void put_varint(uint64_t v);
     void put_tagged_reals(uint8_t tag, const double* values, size_t count);
@@ -286,7 +290,9 @@ class Binary_writer {
     void put_head(uint8_t short_tag, uint8_t long_tag, size_t count);
 
     Byte_array& out_;
-    size_t used_;
+    // Within out_, whose size runs ahead to its capacity while writing: the next byte and the end.
+    uint8_t* at_ = nullptr;
+    uint8_t* end_ = nullptr;
 };
 
 Byte_array encode_binary(const Variant& value);

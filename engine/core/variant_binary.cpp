@@ -80,9 +80,12 @@ Dictionary with_repaired_keys(const Dictionary& d) {
 
 // ---- encoding ----
 
-Binary_writer::Binary_writer(Byte_array& out) : out_(out), used_(out.size()) {
-    *room(1) = BINARY_FORM_VERSION;
-    ++used_;
+Binary_writer::Binary_writer(Byte_array& out) : out_(out) {
+    const size_t used = out_.size();
+    out_.resize(std::max(out_.capacity(), used + 256));
+    at_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+    put_byte(BINARY_FORM_VERSION);
 }
 
 Binary_writer::~Binary_writer() {
@@ -90,34 +93,41 @@ Binary_writer::~Binary_writer() {
 }
 
 void Binary_writer::finish() {
-    out_.resize(used_);
+    const size_t used = static_cast<size_t>(at_ - out_.data());
+    out_.resize(used);
+    at_ = end_ = out_.data() + used;
 }
 
 // The buffer is grown to its whole capacity at once and filled through a pointer; finish() cuts it.
-uint8_t* Binary_writer::room(size_t n) {
-    if (out_.size() - used_ < n) {
-        out_.resize(std::max({out_.capacity(), used_ + n, out_.size() * 2, size_t{256}}));
-    }
-    return out_.data() + used_;
+void Binary_writer::grow(size_t n) {
+    const size_t used = static_cast<size_t>(at_ - out_.data());
+    out_.resize(std::max({out_.capacity(), used + n, out_.size() * 2, size_t{256}}));
+    at_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
 }
 
-void Binary_writer::put_byte(uint8_t b) {
+inline uint8_t* Binary_writer::room(size_t n) {
+    if (static_cast<size_t>(end_ - at_) < n) [[unlikely]]
+        grow(n);
+    return at_;
+}
+
+inline void Binary_writer::put_byte(uint8_t b) {
     *room(1) = b;
-    ++used_;
+    ++at_;
 }
 
-void Binary_writer::put_varint(uint64_t v) {
+inline void Binary_writer::put_varint(uint64_t v) {
     uint8_t* p = room(MAX_VARINT);
-    size_t n = 0;
     while (v >= 0x80) {
-        p[n++] = static_cast<uint8_t>(v | 0x80);
+        *p++ = static_cast<uint8_t>(v | 0x80);
         v >>= 7;
     }
-    p[n++] = static_cast<uint8_t>(v);
-    used_ += n;
+    *p++ = static_cast<uint8_t>(v);
+    at_ = p;
 }
 
-void Binary_writer::put_tagged_reals(uint8_t tag, const double* values, size_t count) {
+inline void Binary_writer::put_tagged_reals(uint8_t tag, const double* values, size_t count) {
     uint8_t* p = room(1 + 8 * count);
     *p++ = tag;
     if constexpr (std::endian::native == std::endian::little) {
@@ -129,16 +139,16 @@ void Binary_writer::put_tagged_reals(uint8_t tag, const double* values, size_t c
                 p[8 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
         }
     }
-    used_ += 1 + 8 * count;
+    at_ = p + 8 * count;
 }
 
-void Binary_writer::put_bytes(const uint8_t* data, size_t size) {
+inline void Binary_writer::put_bytes(const uint8_t* data, size_t size) {
     if (size == 0) return;
     std::memcpy(room(size), data, size);
-    used_ += size;
+    at_ += size;
 }
 
-void Binary_writer::put_head(uint8_t short_tag, uint8_t long_tag, size_t count) {
+inline void Binary_writer::put_head(uint8_t short_tag, uint8_t long_tag, size_t count) {
     if (count < SHORT_COUNTS) {
         put_byte(static_cast<uint8_t>(short_tag + count));
     } else {
@@ -156,10 +166,24 @@ void Binary_writer::integer(int64_t v) {
     }
 }
 
+// Most texts are short and plain ASCII: checked here without a call.
+static bool is_ascii_or_valid_utf8(std::string_view s) {
+    if (s.size() < 32) {
+        uint8_t any_high = 0;
+        for (char c : s)
+            any_high |= static_cast<uint8_t>(c);
+        if (any_high < 0x80) return true;
+    }
+    return is_valid_utf8(s);
+}
+
+void Binary_writer::repaired_text(std::string_view s) {
+    text(repaired_utf8(s));
+}
+
 void Binary_writer::text(std::string_view s) {
-    if (!is_valid_utf8(s)) {
-        const std::string repaired = repaired_utf8(s);
-        text(repaired);
+    if (!is_ascii_or_valid_utf8(s)) [[unlikely]] {
+        repaired_text(s);
         return;
     }
     if (s.size() < SHORT_TEXT) {
@@ -173,6 +197,24 @@ void Binary_writer::text(std::string_view s) {
 
 void Binary_writer::array_head(size_t count) {
     put_head(TAG_SHORT_ARRAY, TAG_ARRAY, count);
+}
+
+void Binary_writer::array(const Array& items) {
+    array_head(items.size());
+    for (const Variant& item : items)
+        value(item);
+}
+
+void Binary_writer::dictionary(const Dictionary& d) {
+    if (std::any_of(d.begin(), d.end(), [](const auto& e) { return needs_repair(e.first); })) [[unlikely]] {
+        dictionary(with_repaired_keys(d));
+        return;
+    }
+    put_head(TAG_SHORT_DICTIONARY, TAG_DICTIONARY, d.size());
+    for (const auto& [key, item] : d) {
+        value(key);
+        value(item);
+    }
 }
 
 void Binary_writer::value(const Variant& v) {
@@ -204,26 +246,8 @@ void Binary_writer::value(const Variant& v) {
             put_tagged_reals(TAG_COLOR, xs, 4);
             break;
         }
-        case Variant::Type::ARRAY: {
-            const Array& items = v.as_array();
-            array_head(items.size());
-            for (const Variant& item : items)
-                value(item);
-            break;
-        }
-        case Variant::Type::DICTIONARY: {
-            const Dictionary& d = v.as_dictionary();
-            if (std::any_of(d.begin(), d.end(), [](const auto& e) { return needs_repair(e.first); })) {
-                value(Variant(with_repaired_keys(d)));
-                break;
-            }
-            put_head(TAG_SHORT_DICTIONARY, TAG_DICTIONARY, d.size());
-            for (const auto& [key, item] : d) {
-                value(key);
-                value(item);
-            }
-            break;
-        }
+        case Variant::Type::ARRAY: array(v.as_array()); break;
+        case Variant::Type::DICTIONARY: dictionary(v.as_dictionary()); break;
         case Variant::Type::BYTE_ARRAY: {
             const Byte_array& b = v.as_byte_array();
             put_byte(TAG_BYTE_ARRAY);
@@ -348,7 +372,7 @@ struct Binary_reader {
 
     bool read_text(size_t n, std::string_view& text) {
         text = std::string_view(reinterpret_cast<const char*>(p), n);
-        if (!is_valid_utf8(text)) return fail("invalid UTF-8 in text");
+        if (!is_ascii_or_valid_utf8(text)) return fail("invalid UTF-8 in text");
         p += n;
         return true;
     }

@@ -255,14 +255,19 @@ void Resync::send_answers(const std::vector<Record>& records) {
     const auto& timestamps = timeline_.timestamps();
     const int newest = static_cast<int>(timestamps.size()) - 1;
     for (const Record& record : records) {
-        Array sent;
-        sent.reserve(static_cast<size_t>(newest - record.index + 1));
-        for (int i = record.index; i <= newest; ++i) {
-            if (const auto& timestamp = timestamps[static_cast<size_t>(i)])
-                sent.push_back(timestamp->to_sent_form());
-        }
-        const Status answered = client_.sync_server_snapshots(record.peer, newest, record.guest_timestamp,
-                                                              Utils::compress(Variant(std::move(sent))));
+        // The list of sent forms, written straight from the timestamps.
+        auto held = [&](int i) { return timestamps[static_cast<size_t>(i)] != nullptr; };
+        size_t count = 0;
+        for (int i = record.index; i <= newest; ++i)
+            count += held(i);
+        const Variant packed = timeline_.packer().compress_written([&](Binary_writer& writer) {
+            writer.array_head(count);
+            for (int i = record.index; i <= newest; ++i) {
+                if (held(i)) timestamps[static_cast<size_t>(i)]->write_sent_form(writer);
+            }
+        });
+        const Status answered =
+            client_.sync_server_snapshots(record.peer, newest, record.guest_timestamp, packed);
         if (!answered.ok()) debug().print("Could not answer peer ", record.peer, ": ", answered.message);
     }
 }
