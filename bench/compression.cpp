@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_values.h"
+#include "network/timestamp.h"
 #include "utils/utils.h"
 #include "utils/value_packer.h"
 
@@ -50,3 +51,27 @@ static void BM_compress_and_decompress_kept_packer(benchmark::State& state) {
         static_cast<double>(packer.compress(value).as_array()[1].as_byte_array().size());
 }
 BENCHMARK(BM_compress_and_decompress_kept_packer);
+
+// The same 40 objects as the timeline holds them: a host's answer packed from the timestamp's fields,
+// and a guest's reading of it.
+static Timestamp timestamp_record_of_40_objects() {
+    const Array form = timestamp_of_40_objects().as_array();
+    Timestamp ts(static_cast<int>(form[0].as_int()), form[1].as_int(), 40);
+    for (int i = 0; i < 40; ++i)
+        ts.insert_snapshot(i, form[2].as_array()[static_cast<size_t>(i)].as_array());
+    ts.events = {{3, "action1", true}, {7, "walking_direction", Vector2{0.6, -0.8}}};
+    ts.interactions[2] = {5};
+    ts.interactions[4] = {11};
+    return ts;
+}
+
+static void BM_timestamp_compress_and_decompress(benchmark::State& state) {
+    const Timestamp ts = timestamp_record_of_40_objects();
+    Value_packer packer;
+    for (auto _ : state) {
+        Result<Timestamp> back = Timestamp::from_compressed(ts.compressed(packer), 40);
+        if (!back.ok()) state.SkipWithError(back.message().c_str());
+        benchmark::DoNotOptimize(back.value());
+    }
+}
+BENCHMARK(BM_timestamp_compress_and_decompress);
