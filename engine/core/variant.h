@@ -262,7 +262,8 @@ inline constexpr uint8_t BINARY_FORM_VERSION = 1;
 
 // Writes one whole binary form, appended to `out`, piece by piece: a caller can lay out an array from
 // parts without building it as a Variant first. `out` holds the finished form after finish() or once
-// the writer is gone; a kept buffer is reused without reallocating.
+// the writer is gone, and the writer no longer touches it then; a kept buffer is reused without
+// reallocating.
 class Binary_writer {
   public:
     explicit Binary_writer(Byte_array& out);

@@ -92,15 +92,16 @@ Binary_writer::~Binary_writer() {
     finish();
 }
 
+// Lets go of the buffer: whoever owns it may reuse it at once, even while the writer still exists.
 void Binary_writer::finish() {
-    const size_t used = static_cast<size_t>(at_ - out_.data());
-    out_.resize(used);
-    at_ = end_ = out_.data() + used;
+    if (!at_) return;
+    out_.resize(static_cast<size_t>(at_ - out_.data()));
+    at_ = end_ = nullptr;
 }
 
 // The buffer is grown to its whole capacity at once and filled through a pointer; finish() cuts it.
 void Binary_writer::grow(size_t n) {
-    const size_t used = static_cast<size_t>(at_ - out_.data());
+    const size_t used = at_ ? static_cast<size_t>(at_ - out_.data()) : out_.size();
     out_.resize(std::max({out_.capacity(), used + n, out_.size() * 2, size_t{256}}));
     at_ = out_.data() + used;
     end_ = out_.data() + out_.size();

@@ -104,6 +104,13 @@ TEST(Variant_binary, writer_lays_out_an_array_from_parts) {
     writer.finish();
     EXPECT_EQ(buffer, encode_binary(whole));
     EXPECT_EQ(buffer.capacity(), capacity);
+
+    // Once finished, the buffer is the owner's again: another writer may refill it meanwhile.
+    buffer.clear();
+    encode_binary_into(Array(5000, Variant()), buffer);
+    const Byte_array refilled = buffer;
+    writer.finish();
+    EXPECT_EQ(buffer, refilled);
 }
 
 TEST(Variant_binary, round_trip_keeps_types_and_bits) {
