@@ -92,7 +92,7 @@ void BM_timeline_host_active_frame(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         Timestamp taken = timeline().get_snapshot(index++);
-        const Variant packed = taken.compressed();
+        const Variant packed = taken.compressed(timeline().packer());
         bytes = packed.as_array()[1].as_byte_array().size();
         benchmark::DoNotOptimize(packed);
     }

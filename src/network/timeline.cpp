@@ -170,7 +170,7 @@ void Timeline::apply_frame_events(Timestamp& newest) {
 
 void Timeline::send_to_host(const Timestamp& newest) {
     const Status sent = server_.sync_client_events(
-        server_id_, clamp_to_int(current_time_ - server_snapshot_time_), newest.compressed());
+        server_id_, clamp_to_int(current_time_ - server_snapshot_time_), newest.compressed(packer_));
     if (!sent.ok()) debug().print("Could not send ", newest.to_text(), " to the host: ", sent.message);
 }
 

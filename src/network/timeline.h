@@ -154,6 +154,8 @@ class Timeline : public Node, public Timeline_link {
     void set_server_snapshot_time(int64_t time) { server_snapshot_time_ = time; }
     // The host's merges, the guest's replays and the contested accesses of this timeline.
     Resync& resync() { return *own_resync_; }
+    // Kept across frames for everything the timeline compresses.
+    Value_packer& packer() { return packer_; }
     // Another resynchronisation in its place; null puts back the timeline's own. Clear before it dies.
     void set_resync(Timeline_resync* resync);
 
@@ -222,6 +224,7 @@ class Timeline : public Node, public Timeline_link {
 
     std::unique_ptr<Resync> own_resync_;
     Timeline_resync* resync_ = nullptr;
+    Value_packer packer_;
 };
 
 // The Timeline service of the App that is stepping.
