@@ -73,7 +73,9 @@ class Collision_object2d : public Node2D {
     // The Node2D ancestors up to the first that is not one; only changes through a tree exit and entry.
     std::vector<const Node2D*> chain_;
     uint64_t sequence_ = 0;        // registration order in the world
-    Placement indexed_placement_;  // static bodies: where the world last indexed them
+    Placement indexed_placement_;  // where the world last indexed it
+    uint32_t mover_slot_ = 0;      // moving bodies: where the world files it
+    uint64_t moved_round_ = 0;     // moving bodies: the world's round of its last move
 };
 
 // A body that blocks others: static, character or rigid.
