@@ -19,7 +19,7 @@ void erase_one(std::vector<uint32_t>& list, uint32_t id) {
 
 }  // namespace
 
-Box_grid::Box_grid(double cell_size) : cell_size_(cell_size > 0 ? cell_size : 256) {}
+Box_grid::Box_grid(double cell_size) : inverse_cell_size_(1 / (cell_size > 0 ? cell_size : 256)) {}
 
 void Box_grid::clear() {
     items_.clear();
@@ -36,9 +36,12 @@ bool Box_grid::cells_of(const Aabb& box, Cells& cells) const {
     const double values[4] = {box.min.x, box.min.y, box.max.x, box.max.y};
     int64_t at[4];
     for (int i = 0; i < 4; ++i) {
-        if (!std::isfinite(values[i])) return false;
-        at[i] = static_cast<int64_t>(
-            std::clamp(std::floor(values[i] / cell_size_), -coordinate_limit, coordinate_limit));
+        const double scaled = values[i] * inverse_cell_size_;
+        if (!std::isfinite(scaled)) return false;
+        // A far box is clamped before the cast, which would overflow.
+        const double clamped = std::clamp(scaled, -coordinate_limit, coordinate_limit);
+        at[i] = static_cast<int64_t>(clamped);
+        if (clamped < static_cast<double>(at[i])) --at[i];  // the cast rounds towards zero
     }
     cells = {at[0], at[1], at[2], at[3]};
     return cells.x1 >= cells.x0 && cells.y1 >= cells.y0;

@@ -46,7 +46,7 @@ class Box_grid {
     void unfile(uint32_t id);
     void drop_empty_cells();
 
-    double cell_size_;
+    double inverse_cell_size_;
     std::vector<Item> items_;
     std::unordered_map<uint64_t, std::vector<uint32_t>, Key_hash> cells_;
     std::vector<uint32_t> aside_;
