@@ -33,7 +33,7 @@ void BM_physics_tick_15_characters_100_statics(benchmark::State& state) {
 }
 BENCHMARK(BM_physics_tick_15_characters_100_statics);
 
-// Ever more characters in the same playground, up to four in each gap between the obstacles: the
+// Ever more characters in the same playground, more and more in each gap between the obstacles: the
 // cost of a tick should grow with their number, not with its square.
 void BM_physics_tick_characters_100_statics(benchmark::State& state) {
     auto world = std::make_unique<playground::World>();
@@ -43,7 +43,7 @@ void BM_physics_tick_characters_100_statics(benchmark::State& state) {
     run(state, *world);
     state.SetComplexityN(characters);
 }
-BENCHMARK(BM_physics_tick_characters_100_statics)->RangeMultiplier(4)->Range(15, 960)->Complexity();
+BENCHMARK(BM_physics_tick_characters_100_statics)->Arg(15)->Arg(60)->Arg(240)->Arg(960)->Complexity();
 
 // The same 15 crammed into one pen, pushing into its walls and one another all the time.
 void BM_physics_tick_15_characters_crowded(benchmark::State& state) {

@@ -49,10 +49,14 @@ inline Shape2d character_shape(int i) {
     return i % 2 ? Shape2d::circle(22) : Shape2d::capsule(16, 56);
 }
 
-// Characters in the 77 gaps between the obstacles, up to four in a gap.
+// Characters in the 77 gaps between the obstacles, up to 13 in a gap (1001 in all).
 inline Vector2 spread_position(int i) {
-    const int gap = i % 77, layer = i / 77 % 4;
-    return {775.0 + 750 * (gap % 11) + 120 * (layer % 2), 700.0 + 700 * (gap / 11) + 120 * (layer / 2)};
+    static constexpr double offsets[13][2] = {{0, 0},    {120, 0},     {0, 120},    {120, 120},  {-120, 0},
+                                              {0, -120}, {-120, -120}, {120, -120}, {-120, 120}, {60, 60},
+                                              {-60, 60}, {60, -60},    {-60, -60}};
+    const int gap = i % 77;
+    const auto& offset = offsets[i / 77 % 13];
+    return {775.0 + 750 * (gap % 11) + offset[0], 700.0 + 700 * (gap / 11) + offset[1]};
 }
 
 // Each runs at its own speed in its own first direction, and turns away when it meets something

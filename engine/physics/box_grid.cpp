@@ -23,13 +23,72 @@ Box_grid::Box_grid(double cell_size) : inverse_cell_size_(1 / (cell_size > 0 ? c
 
 void Box_grid::clear() {
     items_.clear();
-    cells_.clear();
+    slots_.clear();
+    slot_bits_ = 0;
+    lists_.clear();
     aside_.clear();
     filed_count_ = 0;
 }
 
 uint64_t Box_grid::key(int64_t x, int64_t y) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    // Shifted up by 2^31, coordinates within 2^30 of zero are never all ones.
+    const auto half = [](int64_t v) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(v + (int64_t{1} << 31)));
+    };
+    return half(x) << 32 | half(y);
+}
+
+size_t Box_grid::slot_of(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits_));
+}
+
+std::vector<uint32_t>* Box_grid::find_cell(uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = slot_of(key);; at = (at + 1) & mask) {
+        if (slots_[at].key == key) return &lists_[slots_[at].list];
+        if (slots_[at].key == free_key) return nullptr;
+    }
+}
+
+std::vector<uint32_t>& Box_grid::cell(uint64_t key) {
+    if (2 * (lists_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, 2 * slots_.size()));
+    const size_t mask = slots_.size() - 1;
+    size_t at = slot_of(key);
+    for (; slots_[at].key != free_key; at = (at + 1) & mask) {
+        if (slots_[at].key == key) return lists_[slots_[at].list];
+    }
+    slots_[at] = {key, static_cast<uint32_t>(lists_.size())};
+    return lists_.emplace_back();
+}
+
+void Box_grid::rehash(size_t slot_count) {
+    slot_bits_ = 0;
+    while ((size_t{1} << slot_bits_) < slot_count)
+        ++slot_bits_;
+    const std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size_t{1} << slot_bits_, {free_key, 0});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.key == free_key) continue;
+        size_t at = slot_of(slot.key);
+        while (slots_[at].key != free_key)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+void Box_grid::drop_empty_cells() {
+    std::vector<Slot> kept;
+    std::vector<std::vector<uint32_t>> lists;
+    for (const Slot& slot : slots_) {
+        if (slot.key == free_key || lists_[slot.list].empty()) continue;
+        kept.push_back({slot.key, static_cast<uint32_t>(lists.size())});
+        lists.push_back(std::move(lists_[slot.list]));
+    }
+    lists_ = std::move(lists);
+    slots_ = std::move(kept);  // rehashed from a plain list
+    rehash(std::max<size_t>(64, 4 * lists_.size()));
 }
 
 bool Box_grid::cells_of(const Aabb& box, Cells& cells) const {
@@ -59,7 +118,7 @@ void Box_grid::file(uint32_t id) {
     item.aside = false;
     for (int64_t y = item.cells.y0; y <= item.cells.y1; ++y) {
         for (int64_t x = item.cells.x0; x <= item.cells.x1; ++x)
-            cells_[key(x, y)].push_back(id);
+            cell(key(x, y)).push_back(id);
     }
 }
 
@@ -74,8 +133,7 @@ void Box_grid::unfile(uint32_t id) {
     }
     for (int64_t y = item.cells.y0; y <= item.cells.y1; ++y) {
         for (int64_t x = item.cells.x0; x <= item.cells.x1; ++x) {
-            const auto cell = cells_.find(key(x, y));
-            if (cell != cells_.end()) erase_one(cell->second, id);
+            if (std::vector<uint32_t>* list = find_cell(key(x, y))) erase_one(*list, id);
         }
     }
 }
@@ -96,7 +154,7 @@ void Box_grid::set(uint32_t id, const Aabb& box) {
     item.box = box;
     file(id);
     // Empty cells are kept for the boxes coming back; a roaming box must not leave too many behind.
-    if (cells_.size() > 8 * filed_count_ + 1024) drop_empty_cells();
+    if (lists_.size() > 8 * filed_count_ + 1024) drop_empty_cells();
 }
 
 void Box_grid::remove(uint32_t id) {
@@ -105,10 +163,6 @@ void Box_grid::remove(uint32_t id) {
 
 const Aabb* Box_grid::box(uint32_t id) const {
     return id < items_.size() && items_[id].filed ? &items_[id].box : nullptr;
-}
-
-void Box_grid::drop_empty_cells() {
-    std::erase_if(cells_, [](const auto& cell) { return cell.second.empty(); });
 }
 
 void Box_grid::query(const Aabb& box, std::vector<uint32_t>& out) {
@@ -136,10 +190,10 @@ void Box_grid::query(const Aabb& box, std::vector<uint32_t>& out) {
         take(id);
     for (int64_t y = cells.y0; y <= cells.y1; ++y) {
         for (int64_t x = cells.x0; x <= cells.x1; ++x) {
-            const auto cell = cells_.find(key(x, y));
-            if (cell == cells_.end()) continue;
-            for (uint32_t id : cell->second)
-                take(id);
+            if (const std::vector<uint32_t>* list = find_cell(key(x, y))) {
+                for (uint32_t id : *list)
+                    take(id);
+            }
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/geometry.h"
@@ -34,21 +33,28 @@ class Box_grid {
         bool aside = false;  // in aside_ rather than in the cells
         uint32_t stamp = 0;
     };
-    struct Key_hash {
-        size_t operator()(uint64_t key) const {
-            return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 17);
-        }
+    // An open-addressing table from cell keys to the lists of ids filed there.
+    struct Slot {
+        uint64_t key;
+        uint32_t list;
     };
+    static constexpr uint64_t free_key = ~uint64_t{0};  // no cell has it
 
     bool cells_of(const Aabb& box, Cells& cells) const;  // false when too many, or not finite
     static uint64_t key(int64_t x, int64_t y);
     void file(uint32_t id);
     void unfile(uint32_t id);
+    std::vector<uint32_t>* find_cell(uint64_t key);  // null when missing
+    std::vector<uint32_t>& cell(uint64_t key);       // added when missing
+    size_t slot_of(uint64_t key) const;
+    void rehash(size_t slot_count);
     void drop_empty_cells();
 
     double inverse_cell_size_;
     std::vector<Item> items_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>, Key_hash> cells_;
+    std::vector<Slot> slots_;  // a power of two of them, never more than half used
+    int slot_bits_ = 0;
+    std::vector<std::vector<uint32_t>> lists_;
     std::vector<uint32_t> aside_;
     size_t filed_count_ = 0;
     uint32_t stamp_ = 0;
