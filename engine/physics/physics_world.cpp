@@ -67,6 +67,8 @@ void Physics_world::add_object(Collision_object2d& object) {
             }
             object.moved_round_ = 0;
             index_mover(object, object.global_placement());
+            // Bodies are most often put in place right after they join: read again before the next query.
+            unseen_movers_.push_back(&object);
             break;
         case Collision_object2d::Kind::AREA: areas_.push_back(&object); break;
     }
@@ -84,6 +86,7 @@ void Physics_world::remove_object(Collision_object2d& object, bool dying) {
         mover_grid_.remove(object.mover_slot_);
         mover_slots_[object.mover_slot_] = nullptr;
         free_slots_.push_back(object.mover_slot_);
+        erase_value(unseen_movers_, &object);
     }
     // Nothing may keep pointing at it. It leaves the overlap lists without exit signals: it may be
     // half destroyed by now.

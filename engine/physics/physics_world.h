@@ -23,10 +23,11 @@
 // the next tick's lists. Without it the caller steps the world when it likes.
 //
 // Moving bodies are found through a grid of where they were last seen, which follows every move the
-// world makes. A body put in place by code instead (a restore, a teleport) is read where it stands
-// at the start of the next round: every step, every refresh_movers(), and a body moving a second time
-// begin one. Until then, if it was put more than 64 units away from where it was seen, the moves near
-// its new place may not see it.
+// world makes, and reads again a body that just joined. One put in place by code instead (a restore,
+// a teleport) is read where it stands at the start of the next round: every step, every
+// refresh_movers(), and a body moving a second time begin one. Until then, if it was put more than
+// 64 units away from where it was seen, the moves near its new place may not see it. Immediate
+// queries always see every body where it stands.
 class Physics_world : public Node {
   public:
     explicit Physics_world(std::string name = "Physics_world");
@@ -130,6 +131,7 @@ class Physics_world : public Node {
     std::vector<Placed_part> placed_areas_;
     std::vector<Collision_object2d*> mover_slots_;  // by the slot each is filed under; null when free
     std::vector<uint32_t> free_slots_;
+    std::vector<Collision_object2d*> unseen_movers_;  // joined since the last query
     uint64_t round_ = 1;
 
     // Scratch reused from call to call.

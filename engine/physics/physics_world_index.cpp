@@ -158,6 +158,7 @@ void Physics_world::index_mover(Collision_object2d& object, const Placement& at)
 
 void Physics_world::refresh_movers() {
     ++round_;
+    unseen_movers_.clear();
     for (Collision_object2d* object : movers_) {
         const Placement at = object->global_placement();
         if (!same_placement(at, object->indexed_placement_)) index_mover(*object, at);
@@ -172,6 +173,9 @@ void Physics_world::begin_move(Collision_object2d& object) {
 
 void Physics_world::query_movers(const Aabb& box) {
     near_movers_.clear();
+    for (Collision_object2d* object : unseen_movers_)
+        index_mover(*object, object->global_placement());
+    unseen_movers_.clear();
     mover_grid_.query(box, mover_hits_);
     for (uint32_t slot : mover_hits_) {
         Collision_object2d* object = mover_slots_[slot];

@@ -122,6 +122,16 @@ TEST(Physics_world_index, ABodyPutInTheWayByCodeIsMet) {
         EXPECT_EQ(runner.get_slide_collision(0).collider, &blocker);
         EXPECT_NEAR(runner.position.x, 140 - runner.safe_margin, 1e-9);
     }
+    // Bodies put in place right after they joined the world, shapes and all, are met from the first move on.
+    {
+        Physics_scene scene;
+        Character_body2d& runner = scene.character({850, 0}, Shape2d::circle(10));
+        Character_body2d& blocker = scene.character({}, Shape2d::circle(10));
+        blocker.position = {1010, 0};
+        runner.velocity = {9000, 0};
+        EXPECT_TRUE(runner.move_and_slide(dt));
+        EXPECT_EQ(runner.get_slide_collision(0).collider, &blocker);
+    }
     // A body moving a second time begins a new round: what code put anywhere since is seen.
     Physics_scene scene;
     Character_body2d& runner = scene.character({0, 0}, Shape2d::circle(10));
