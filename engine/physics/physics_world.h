@@ -23,11 +23,12 @@
 // the next tick's lists. Without it the caller steps the world when it likes.
 //
 // Moving bodies are found through a grid of where they were last seen, which follows every move the
-// world makes, and reads again a body that just joined. One put in place by code instead (a restore,
-// a teleport) is read where it stands at the start of the next round: every step, every
-// refresh_movers(), and a body moving a second time begin one. Until then, if it was put more than
-// 64 units away from where it was seen, the moves near its new place may not see it. Immediate
-// queries always see every body where it stands.
+// world makes, and reads again a body that just joined. With up to 32 of them, the world reads where
+// each stands before every move. With more, one put in place by code instead (a restore, a teleport)
+// is read where it stands at the start of the next round: every step, every refresh_movers(), and a
+// body moving a second time begin one. Until then, if it was put more than 64 units away from where
+// it was seen, the moves near its new place may not see it. Immediate queries always see every body
+// where it stands.
 class Physics_world : public Node {
   public:
     explicit Physics_world(std::string name = "Physics_world");
@@ -124,6 +125,7 @@ class Physics_world : public Node {
     std::vector<uint32_t> entry_stamp_;
     uint32_t stamp_ = 0;
 
+    static constexpr size_t read_before_each_move_up_to = 32;
     static constexpr double placed_by_code_slack = 64;
     Box_grid mover_grid_;
     std::vector<Aabb> mover_boxes_;  // by slot: around its shapes where it was last seen

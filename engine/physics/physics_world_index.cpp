@@ -166,8 +166,9 @@ void Physics_world::refresh_movers() {
 }
 
 void Physics_world::begin_move(Collision_object2d& object) {
-    // Each body moving once, the round is over when one moves again: others may have been placed since.
-    if (object.moved_round_ == round_) refresh_movers();
+    // A few bodies are cheaply read before every move: then each move sees the others where they stand,
+    // wherever code put them. Among many, each moving once, the round is over when one moves again.
+    if (movers_.size() <= read_before_each_move_up_to || object.moved_round_ == round_) refresh_movers();
     object.moved_round_ = round_;
 }
 

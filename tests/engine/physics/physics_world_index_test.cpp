@@ -97,21 +97,35 @@ TEST(Physics_world_index, MovesMeetTheSameAsIfEveryBodyWereReadBeforeEachMove) {
 TEST(Physics_world_index, ABodyPutInTheWayByCodeIsMet) {
     struct Case {
         const char* name;
+        bool crowd;    // among enough bodies for the world to read them once a round only
         Vector2 from;  // where the blocker stood before code put it in the way
         std::function<void(Physics_scene&, Character_body2d& runner)> between;
     };
+    const auto nothing = [](Physics_scene&, Character_body2d&) {};
     const std::vector<Case> cases = {
-        {"put a little aside", {160, 50}, [](Physics_scene&, Character_body2d&) {}},
+        {"few bodies, put from afar", false, {5000, 5000}, nothing},
+        {"put a little aside", true, {160, 50}, nothing},
         {"put from afar, then a step",
+         true,
          {5000, 5000},
          [](Physics_scene& scene, Character_body2d&) { scene.world.step(dt); }},
         {"put from afar, then a refresh",
+         true,
          {-5000, 300},
          [](Physics_scene& scene, Character_body2d&) { scene.world.refresh_movers(); }},
+        {"put from afar, then the runner moves twice",
+         true,
+         {4000, -4000},
+         [](Physics_scene&, Character_body2d& runner) {
+             runner.velocity = {-60, 0};
+             runner.move_and_slide(dt);
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Physics_scene scene;
+        for (int i = 0; test.crowd && i < 40; ++i)
+            scene.character({3000.0 + 50 * i, 3000}, Shape2d::circle(10));
         Character_body2d& runner = scene.character({0, 0}, Shape2d::circle(10));
         Character_body2d& blocker = scene.character(test.from, Shape2d::circle(10));
         scene.world.step(dt);
@@ -123,22 +137,12 @@ TEST(Physics_world_index, ABodyPutInTheWayByCodeIsMet) {
         EXPECT_NEAR(runner.position.x, 140 - runner.safe_margin, 1e-9);
     }
     // Bodies put in place right after they joined the world, shapes and all, are met from the first move on.
-    {
-        Physics_scene scene;
-        Character_body2d& runner = scene.character({850, 0}, Shape2d::circle(10));
-        Character_body2d& blocker = scene.character({}, Shape2d::circle(10));
-        blocker.position = {1010, 0};
-        runner.velocity = {9000, 0};
-        EXPECT_TRUE(runner.move_and_slide(dt));
-        EXPECT_EQ(runner.get_slide_collision(0).collider, &blocker);
-    }
-    // A body moving a second time begins a new round: what code put anywhere since is seen.
     Physics_scene scene;
-    Character_body2d& runner = scene.character({0, 0}, Shape2d::circle(10));
-    Character_body2d& blocker = scene.character({4000, -4000}, Shape2d::circle(10));
-    runner.velocity = {0, 60};
-    runner.move_and_slide(dt);
-    blocker.position = {160, 1};
+    for (int i = 0; i < 40; ++i)
+        scene.character({3000.0 + 50 * i, 3000}, Shape2d::circle(10));
+    Character_body2d& runner = scene.character({850, 0}, Shape2d::circle(10));
+    Character_body2d& blocker = scene.character({}, Shape2d::circle(10));
+    blocker.position = {1010, 0};
     runner.velocity = {9000, 0};
     EXPECT_TRUE(runner.move_and_slide(dt));
     EXPECT_EQ(runner.get_slide_collision(0).collider, &blocker);

@@ -600,8 +600,15 @@ TEST_F(Timeline_rewind_test, TheFirstMoveOfARewindMeetsWhatARestorePutInItsWay) 
         network().register_object(mover);
         return mover;
     };
+    // Enough bodies for the world to read them once a round only.
+    for (int i = 0; i < 40; ++i) {
+        auto& crowd = world.emplace_child<Character_body2d>();
+        crowd.add_shape(Shape2d::circle(10));
+        crowd.position = {-3000.0 - 50 * i, 0};
+    }
     Test_mover& runner = add_mover("Runner", {0, 0});
     Test_mover& blocker = add_mover("Blocker", {3000, 3000});
+    world.step(1.0 / 60);  // every body seen where it stands
     Timestamp back = timeline().get_snapshot(1);
     back.insert_snapshot(blocker.id, {Vector2{40, 0}, Vector2{}});
     back.insert_snapshot(runner.id, {Vector2{0, 0}, Vector2{1800, 0}});  // 30 px a tick
