@@ -40,7 +40,7 @@ class Box_grid {
     };
     static constexpr uint64_t free_key = ~uint64_t{0};  // no cell has it
 
-    bool cells_of(const Aabb& box, Cells& cells) const;  // false when too many, or not finite
+    bool cells_of(const Aabb& box, Cells& cells) const;  // false when not finite
     static uint64_t key(int64_t x, int64_t y);
     void file(uint32_t id);
     void unfile(uint32_t id);

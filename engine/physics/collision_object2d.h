@@ -21,6 +21,11 @@ struct Collision_shape {
     bool disabled = false;
 };
 
+// The shape put in world space, its owner placed at `owner`.
+inline Placed_shape place_shape(const Collision_shape& shape, const Placement& owner) {
+    return place_shape(shape.shape, compose(owner, {shape.offset, shape.rotation}));
+}
+
 // Something with shapes in a Physics_world: the nearest Physics_world among its ancestors, joined
 // when it enters the tree and left when it exits. Shapes follow the object's global position and
 // rotation (scale does not resize them). Changes to shapes, layers and masks count at once.

@@ -128,7 +128,7 @@ bool Physics_world::place_own_shapes(const Collision_object2d& object, const Pla
     for (size_t i = 0; i < object.shapes_.size(); ++i) {
         const Collision_shape& shape = object.shapes_[i];
         if (shape.disabled) continue;
-        own_.push_back(place_shape(shape.shape, compose(at, {shape.offset, shape.rotation})));
+        own_.push_back(place_shape(shape, at));
         own_index_.push_back(static_cast<uint32_t>(i));
     }
     return !own_.empty();
@@ -152,7 +152,7 @@ void Physics_world::gather_obstacles(const Collision_object2d& self, const Aabb&
         for (size_t i = 0; i < other->shapes_.size(); ++i) {
             const Collision_shape& shape = other->shapes_[i];
             if (shape.disabled) continue;
-            Placed_shape placed = place_shape(shape.shape, compose(near.at, {shape.offset, shape.rotation}));
+            Placed_shape placed = place_shape(shape, near.at);
             if (!placed.box.overlaps(box)) continue;
             placed_pool_.push_back(placed);
             candidates_.push_back({other, static_cast<uint32_t>(i), nullptr});

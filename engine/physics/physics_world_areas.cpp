@@ -13,8 +13,7 @@ void Physics_world::refresh_areas() {
         for (size_t i = 0; i < object->shapes_.size(); ++i) {
             const Collision_shape& shape = object->shapes_[i];
             if (shape.disabled) continue;
-            placed_areas_.push_back({object, static_cast<uint32_t>(i),
-                                     place_shape(shape.shape, compose(at, {shape.offset, shape.rotation}))});
+            placed_areas_.push_back({object, static_cast<uint32_t>(i), place_shape(shape, at)});
         }
     }
     for (uint32_t i = 0; i < placed_areas_.size(); ++i)
@@ -54,8 +53,7 @@ void Physics_world::refresh_areas() {
                     if (!area.collides_with(*near.object)) continue;
                     for (const Collision_shape& shape : near.object->shapes_) {
                         if (shape.disabled) continue;
-                        const Placed_shape other =
-                            place_shape(shape.shape, compose(near.at, {shape.offset, shape.rotation}));
+                        const Placed_shape other = place_shape(shape, near.at);
                         if (mine.box.overlaps(other.box) && separation(mine, {}, other).distance < 0)
                             found_bodies.push_back(static_cast<Physics_body2d*>(near.object));
                     }
@@ -142,7 +140,7 @@ std::vector<Collision_object2d*> Physics_world::intersect(const Shape2d& shape, 
         for (const Collision_shape& s : object->shapes_) {
             if (s.disabled) continue;
             const size_t before = found.size();
-            test(object, place_shape(s.shape, compose(where, {s.offset, s.rotation})));
+            test(object, place_shape(s, where));
             if (found.size() != before) return;
         }
     };

@@ -141,7 +141,7 @@ void Physics_world::index_mover(Collision_object2d& object, const Placement& at)
     bool any = false;
     Aabb box;
     for (const Collision_shape& shape : object.shapes_) {
-        const Aabb placed = place_shape(shape.shape, compose(at, {shape.offset, shape.rotation})).box;
+        const Aabb placed = place_shape(shape, at).box;
         box = any ? box.merged(placed) : placed;
         any = true;
     }
