@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libenet-dev zlib1g-dev libdeflate-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libmsgpack-cxx-dev libzstd-dev
+  libmsgpack-cxx-dev libzstd-dev libbox2d-dev
   fonts-dejavu-core
   xvfb xauth
 )

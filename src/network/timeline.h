@@ -19,6 +19,7 @@ class Client;
 class Clock;
 class Config;
 class Network;
+class Physics_world;
 class Resync;
 class Server;
 class Synced_object;
@@ -209,6 +210,8 @@ class Timeline : public Node, public Timeline_link {
     int server_id_ = 0;
     int64_t server_snapshot_time_ = 0;
     double physics_delta_ratio_ = 1;
+    bool resimulating_ = false;
+    std::vector<Physics_world*> refreshed_worlds_;  // in this re-simulation
 
     bool syncing_ = false;
     bool saving_ = false;
