@@ -10,12 +10,10 @@
 namespace {
 
 constexpr double SILENCE_DB = -std::numeric_limits<double>::infinity();
-constexpr size_t SCRATCH_FRAMES = 1024;
 
 }  // namespace
 
-Audio_server::Audio_server()
-    : buses_{{"Master"}, {"Music"}, {"FX"}}, scratch_(SCRATCH_FRAMES * Mixer::CHANNELS) {}
+Audio_server::Audio_server() : buses_{{"Master"}, {"Music"}, {"FX"}} {}
 
 Audio_server::~Audio_server() {
     close_device();
@@ -85,13 +83,9 @@ void Audio_server::close_device() {
 void Audio_server::advance(double seconds) {
     if (device_ || !(seconds > 0.0)) return;
     pending_frames_ += seconds * Mixer::SAMPLE_RATE;
-    auto frames = static_cast<int64_t>(pending_frames_);
+    const auto frames = static_cast<int64_t>(pending_frames_);
     pending_frames_ -= static_cast<double>(frames);
-    while (frames > 0) {
-        const auto chunk = static_cast<size_t>(std::min<int64_t>(frames, SCRATCH_FRAMES));
-        mixer_.mix(std::span<float>(scratch_.data(), chunk * Mixer::CHANNELS));
-        frames -= static_cast<int64_t>(chunk);
-    }
+    mixer_.skip(frames);
 }
 
 void Audio_server::mix(std::span<float> out) {

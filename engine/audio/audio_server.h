@@ -53,7 +53,8 @@ class Audio_server {
     void close_device();
     bool has_device() const { return device_ != nullptr; }
 
-    // Silent backend: moves every voice on by `seconds` of virtual time (fractions of a frame carry over).
+    // Silent backend: moves every voice on by `seconds` of virtual time without making the sound
+    // (fractions of a frame carry over).
     void advance(double seconds);
     // Silent backend: mixes the next out.size() / 2 frames into `out` (interleaved stereo).
     void mix(std::span<float> out);
@@ -87,7 +88,6 @@ class Audio_server {
     std::unique_ptr<Sdl_audio_device> device_;
     std::array<Audio_player*, Mixer::MAX_VOICES> players_{};  // by voice
     std::array<uint32_t, Mixer::MAX_VOICES> owner_generations_{};
-    std::vector<float> scratch_;
     double pending_frames_ = 0.0;
     Vector2 listener_;
 };

@@ -118,6 +118,32 @@ void Mixer::mix(std::span<float> out) {
         sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
+void Mixer::skip(int64_t frames) {
+    if (frames <= 0) return;
+    std::lock_guard guard(lock_);
+    for (Voice& voice : voices_) {
+        if (!voice.used || !voice.playing) continue;
+        const Voice_settings& s = voice.settings;
+        for (int k = 0; k < Voice_settings::SUB_STREAMS; ++k)
+            voice.current_gains[k] = s.gains[k] * bus_gains_[s.bus];
+        voice.fresh = false;
+        const double end_at = static_cast<double>(voice_length(s));
+        voice.position += static_cast<double>(frames) * s.pitch_scale * voice_rate(s) / SAMPLE_RATE;
+        if (voice.position < end_at) continue;
+        if (s.loop) {
+            voice.position = std::fmod(voice.position, end_at);
+        } else {
+            finish(voice);
+        }
+    }
+}
+
+void Mixer::finish(Voice& voice) {
+    voice.position = static_cast<double>(voice_length(voice.settings));
+    voice.playing = false;
+    ++voice.finished;
+}
+
 void Mixer::mix_voice(Voice& voice, float* out, int frames) {
     const Voice_settings& s = voice.settings;
     const int64_t length = voice_length(s);
@@ -137,8 +163,7 @@ void Mixer::mix_voice(Voice& voice, float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (voice.position >= end) {
             if (!s.loop) {
-                voice.playing = false;
-                ++voice.finished;
+                finish(voice);
                 return;
             }
             voice.position = std::fmod(voice.position, end);
@@ -164,8 +189,5 @@ void Mixer::mix_voice(Voice& voice, float* out, int frames) {
         voice.position += step;
     }
     // A stream that ends exactly at the buffer's end reports it now, not one buffer late.
-    if (!s.loop && voice.position >= end) {
-        voice.playing = false;
-        ++voice.finished;
-    }
+    if (!s.loop && voice.position >= end) finish(voice);
 }

@@ -74,6 +74,8 @@ class Mixer {
 
     // Adds nothing to `out`: it overwrites it with the mix of out.size() / 2 frames and moves the voices on.
     void mix(std::span<float> out);
+    // Moves the voices on by `frames` as a mix would, without making the sound: headless time.
+    void skip(int64_t frames);
 
   private:
     struct Voice {
@@ -88,6 +90,7 @@ class Mixer {
 
     bool valid(int voice) const { return voice >= 0 && voice < MAX_VOICES; }
     void mix_voice(Voice& voice, float* out, int frames);
+    static void finish(Voice& voice);  // the end of a stream that does not loop
 
     mutable Spin_lock lock_;
     std::array<Voice, MAX_VOICES> voices_{};

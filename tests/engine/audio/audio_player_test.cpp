@@ -198,6 +198,42 @@ TEST(Audio_player_mix, AdvanceCarriesFractionsOfAFrame) {
     EXPECT_NEAR(player.get_playback_position(), 1.0, 1.0 / RATE);
 }
 
+struct Time_case {
+    double pitch;
+    bool loop;
+    double seconds;
+};
+
+TEST(Audio_player_mix, AdvanceMovesVoicesAsMixingWould) {
+    const std::vector<Time_case> cases = {
+        {1.0, false, 0.05}, {1.5, true, 0.3}, {0.7, false, 0.1}, {2.0, false, 0.3}, {1.0, true, 0.1},
+    };
+    for (const Time_case& c : cases) {
+        Audio_server mixed, advanced;
+        Audio_player a(mixed), b(advanced);
+        int a_finished = 0, b_finished = 0;
+        a.finished.connect_free([&] { ++a_finished; });
+        b.finished.connect_free([&] { ++b_finished; });
+        for (Audio_player* p : {&a, &b}) {
+            p->set_stream(ramp_pcm(RATE / 10));
+            p->set_pitch_scale(c.pitch);
+            p->set_loop(c.loop);
+            p->play(0.01);
+        }
+        const std::string what = "pitch " + std::to_string(c.pitch) + (c.loop ? " looping" : "");
+        for (int tick = 0; tick < 6; ++tick) {
+            mix_frames(mixed, std::lround(c.seconds * RATE / 6));
+            advanced.advance(c.seconds / 6);
+            mixed.poll();
+            advanced.poll();
+            ASSERT_EQ(a.is_playing(), b.is_playing()) << what << " tick " << tick;
+            ASSERT_NEAR(a.get_playback_position(), b.get_playback_position(), 1e-6)
+                << what << " tick " << tick;
+            ASSERT_EQ(a_finished, b_finished) << what << " tick " << tick;
+        }
+    }
+}
+
 TEST(Audio_player_mix, PlayersBeyondTheVoiceTableStaySilent) {
     Audio_server audio;
     std::vector<std::unique_ptr<Audio_player>> players;
