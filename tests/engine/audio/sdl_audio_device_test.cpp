@@ -16,7 +16,7 @@ namespace {
 // SDL's "disk" driver writes what the device plays into a file: the whole path from players to the
 // device, without sound hardware.
 TEST(Sdl_audio_device, MixerPlaysThroughTheDiskDriver) {
-    const std::filesystem::path file = std::filesystem::current_path() / "sdl_disk_audio.raw";
+    const std::filesystem::path file = std::filesystem::path(QUIMPA_TEST_OUTPUT_DIR) / "sdl_disk_audio.raw";
     std::filesystem::remove(file);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
