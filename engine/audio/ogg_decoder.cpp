@@ -26,21 +26,6 @@ size_t read_memory(void* out, size_t size, size_t count, void* source) {
     return wanted;
 }
 
-int seek_memory(void* source, ogg_int64_t offset, int whence) {
-    auto& s = *static_cast<Memory_source*>(source);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s.offset);
-    if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s.bytes.size());
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(s.bytes.size())) return -1;
-    s.offset = static_cast<size_t>(target);
-    return 0;
-}
-
-long tell_memory(void* source) {
-    return static_cast<long>(static_cast<Memory_source*>(source)->offset);
-}
-
 // Closes the decoder on every way out.
 struct Vorbis_file {
     OggVorbis_File file{};
@@ -63,7 +48,9 @@ Result<std::shared_ptr<const Pcm>> decode_ogg_vorbis(std::span<const uint8_t> by
                 "Ogg Vorbis: file of " + std::to_string(bytes.size()) + " bytes is too big"};
     }
     Memory_source source{bytes};
-    const ov_callbacks callbacks{read_memory, seek_memory, nullptr, tell_memory};
+    // Read as a stream, front to back: libvorbisfile's seeking set-up searches chained streams for
+    // their ends and leaks on damaged ones, and a one-pass decode needs none of it.
+    const ov_callbacks callbacks{read_memory, nullptr, nullptr, nullptr};
     Vorbis_file vf;
     if (ov_open_callbacks(&source, &vf.file, nullptr, 0, callbacks) != 0)
         return corrupt("not a Vorbis stream");
@@ -80,10 +67,7 @@ Result<std::shared_ptr<const Pcm>> decode_ogg_vorbis(std::span<const uint8_t> by
     auto pcm = std::make_shared<Pcm>();
     pcm->sample_rate = static_cast<int>(info->rate);
     pcm->channels = info->channels;
-    // The stated length is only a hint: the count of decoded frames is what is bounded.
     const int64_t max_frames = static_cast<int64_t>(limits.max_seconds * pcm->sample_rate);
-    const ogg_int64_t stated = ov_pcm_total(&vf.file, -1);
-    if (stated > 0 && stated <= max_frames) pcm->samples.reserve(static_cast<size_t>(stated * pcm->channels));
 
     int64_t frames = 0;
     for (;;) {
@@ -91,11 +75,9 @@ Result<std::shared_ptr<const Pcm>> decode_ogg_vorbis(std::span<const uint8_t> by
         int section = 0;
         const long got = ov_read_float(&vf.file, &channels, 4096, &section);
         if (got == 0) break;
-        if (got < 0) return corrupt("damaged data");
-        const vorbis_info* now = ov_info(&vf.file, section);
-        if (now == nullptr || now->channels != pcm->channels || now->rate != pcm->sample_rate) {
-            return {Error::ERR_INVALID_DATA, "Ogg Vorbis: chained streams of different formats"};
-        }
+        // A hole is a lost or damaged page, or (read front to back) the seam of a chained stream.
+        if (got < 0) return corrupt("damaged data or chained streams");
+        if (section != 0) return {Error::ERR_INVALID_DATA, "Ogg Vorbis: chained streams"};
         if (frames + got > max_frames) {
             return {Error::ERR_INVALID_DATA,
                     "Ogg Vorbis: longer than " + std::to_string(limits.max_seconds) + " s"};

@@ -23,13 +23,13 @@ struct Pcm {
     }
 };
 
-// What a file may make us allocate: a few minutes of sound at most.
+// What a file may make us allocate: five minutes of sound at most.
 struct Sound_limits {
     size_t max_file_bytes = 64u << 20;
-    double max_seconds = 600.0;
+    double max_seconds = 300.0;
 };
 
-// Decodes Ogg Vorbis from memory. Corrupt, truncated, oversized, or unsupported (more than two
-// channels, odd sample rates) data gives an error.
+// Decodes Ogg Vorbis from memory: one stream, not chained. Corrupt, truncated, oversized, or unsupported
+// (more than two channels, odd sample rates) data gives an error.
 Result<std::shared_ptr<const Pcm>> decode_ogg_vorbis(std::span<const uint8_t> bytes,
                                                      const Sound_limits& limits = {});

@@ -99,6 +99,17 @@ TEST(Ogg_decoder, AnyCutOrFlippedByteIsSafe) {
     }
 }
 
+// A file is one stream: a second one chained after it is refused, whatever its format.
+TEST(Ogg_decoder, ChainedStreamsAreRefused) {
+    for (const int channels : {1, 2}) {
+        std::vector<uint8_t> chain = encoded_tone(4800);
+        const std::vector<uint8_t> second =
+            encode_ogg_vorbis(tone(2400, channels, 48000), channels, 48000, 0.3f, 43);
+        chain.insert(chain.end(), second.begin(), second.end());
+        EXPECT_FALSE(decode_ogg_vorbis(chain).ok()) << channels;
+    }
+}
+
 TEST(Ogg_decoder, LimitsBoundWhatAFileMayCost) {
     const std::vector<uint8_t> bytes = encoded_tone(48000);
     Result<std::shared_ptr<const Pcm>> too_long = decode_ogg_vorbis(bytes, {.max_seconds = 0.5});
