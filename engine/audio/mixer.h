@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <thread>
 
 #include "engine/audio/pcm.h"
 
@@ -12,7 +13,9 @@ class Spin_lock {
   public:
     void lock() {
         while (flag_.test_and_set(std::memory_order_acquire)) {
-            while (flag_.test(std::memory_order_relaxed)) {
+            // A holder that lost its time slice is waited for without burning the rest of ours.
+            for (int spins = 0; flag_.test(std::memory_order_relaxed); ++spins) {
+                if (spins > 1000) std::this_thread::yield();
             }
         }
     }
