@@ -105,6 +105,8 @@ void App::start() {
 
     const Status translations = translations_->load_folder(setup_.resource_dir / "translations");
     const Status opened = display_->open("", true);
+    // Headless runs keep the silent mixer, which moves on with the virtual clock.
+    const Status sound = setup_.headless ? Status::success() : audio_->open_device();
 
     // The services start in the fixed order as they enter the tree.
     std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
@@ -122,6 +124,7 @@ void App::start() {
             // Debug is up: report what went wrong before it could be told.
             if (!translations) debug_->print("Translations: ", translations.message);
             if (!opened) debug_->print("Could not open the window: ", opened.message);
+            if (!sound) debug_->print(sound.message);
         }
     }
     if (!opened) request_quit();
@@ -140,6 +143,7 @@ void App::step() {
     if (setup_.headless) advance_virtual_clock();
     tree_->physics_step(tick);
     tree_->process_step(tick);
+    audio_->step(tick);
 }
 
 int App::run(const std::function<bool()>& stop_requested) {
@@ -165,6 +169,7 @@ int App::run(const std::function<bool()>& stop_requested) {
         }
         if (ticks == max_ticks_per_frame) pending = 0;
         tree_->process_step(frame);
+        audio_->step(frame);
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
