@@ -1,5 +1,7 @@
 #include "level/season.h"
 
+#include <array>
+
 #include "engine/os/os.h"
 #include "utils/debug.h"
 
@@ -31,6 +33,8 @@ void Season::ready() {
     const int date = get_date();
     value = season_of(date);
     holiday = holiday_of(date);
-    debug().print("Season ", static_cast<int>(value), ", holiday ", static_cast<int>(holiday), " (date ",
-                  date, ")");
+    constexpr std::array<const char*, 4> SEASONS = {"spring", "summer", "fall", "winter"};
+    constexpr std::array<const char*, 6> HOLIDAYS = {"none",           "Easter",    "summer camp",
+                                                     "back to school", "Halloween", "Christmas"};
+    debug().print("Date ", date, ": ", SEASONS[value], ", holiday ", HOLIDAYS[holiday - NONE]);
 }
