@@ -9,6 +9,7 @@
 #include "engine/render/display.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "level/season.h"
 #include "network/client.h"
 #include "network/network.h"
 #include "network/server.h"
@@ -83,6 +84,7 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     client_ = &add_service<Client>(*network_);
     server_ = &add_service<Server>(*network_, *client_);
     timeline_ = &add_service<Timeline>(*config_, *network_, *client_, *server_);
+    season_ = &add_service<Season>();
     pimlet_config_ = &add_service<Pimlet_config>();
 }
 
@@ -235,4 +237,10 @@ Server& server() {
 }
 Timeline& timeline() {
     return App::current().timeline();
+}
+Season& season() {
+    return App::current().season();
+}
+Pimlet_config& pimlet_config() {
+    return App::current().pimlet_config();
 }

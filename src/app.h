@@ -24,6 +24,7 @@ class Node;
 class Options;
 class Pimlet_config;
 class SceneTree;
+class Season;
 class Server;
 class Timeline;
 class Translation_catalogue;
@@ -97,6 +98,7 @@ class App {
     Config& config() { return *config_; }
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
+    Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
     Utils& utils() { return *utils_; }
@@ -139,6 +141,7 @@ class App {
     Config* config_ = nullptr;
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
+    Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;
     Utils* utils_ = nullptr;
