@@ -10,6 +10,7 @@
 #include "engine/render/display.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "level/season.h"
 #include "network/client.h"
 #include "network/network.h"
 #include "network/server.h"
@@ -95,6 +96,7 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     client_ = &add_service<Client>(*network_);
     server_ = &add_service<Server>(*network_, *client_);
     timeline_ = &add_service<Timeline>(*config_, *network_, *client_, *server_);
+    season_ = &add_service<Season>();
     pimlet_config_ = &add_service<Pimlet_config>();
 }
 
@@ -117,6 +119,8 @@ void App::start() {
 
     const Status translations = translations_->load_folder(setup_.resource_dir / "translations");
     const Status opened = display_->open("", true);
+    // Headless runs keep the silent mixer, which moves on with the virtual clock.
+    const Status sound = setup_.headless ? Status::success() : audio_->open_device();
 
     // The services start in the fixed order as they enter the tree.
     std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
@@ -134,6 +138,7 @@ void App::start() {
             // Debug is up: report what went wrong before it could be told.
             if (!translations) debug_->print("Translations: ", translations.message);
             if (!opened) debug_->print("Could not open the window: ", opened.message);
+            if (!sound) debug_->print(sound.message);
         }
     }
     if (!opened) request_quit();
@@ -152,6 +157,7 @@ void App::step() {
     if (setup_.headless) advance_virtual_clock();
     physics_step(tick);
     process_step(tick);
+    audio_->step(tick);
 }
 
 void App::physics_step(double delta) {
@@ -189,6 +195,7 @@ int App::run(const std::function<bool()>& stop_requested) {
         }
         if (ticks == max_ticks_per_frame) pending = 0;
         process_step(frame);
+        audio_->step(frame);
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -255,4 +262,10 @@ Server& server() {
 }
 Timeline& timeline() {
     return App::current().timeline();
+}
+Season& season() {
+    return App::current().season();
+}
+Pimlet_config& pimlet_config() {
+    return App::current().pimlet_config();
 }

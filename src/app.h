@@ -26,6 +26,7 @@ class Node;
 class Options;
 class Pimlet_config;
 class SceneTree;
+class Season;
 class Server;
 class Timeline;
 class Translation_catalogue;
@@ -101,6 +102,7 @@ class App {
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
     Input_info& input_info() { return *input_info_; }
+    Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
     Utils& utils() { return *utils_; }
@@ -148,6 +150,7 @@ class App {
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
     Input_info* input_info_ = nullptr;
+    Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;
     Utils* utils_ = nullptr;
