@@ -17,8 +17,8 @@ class Virtual_pads {
         available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
     ~Virtual_pads() {
-        for (SDL_JoystickID pad : pads_)
-            detach(pad);
+        while (!pads_.empty())
+            detach(pads_.back());
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     Virtual_pads(const Virtual_pads&) = delete;
