@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_server.h"
 #include "engine/i18n/translation.h"
+#include "engine/input/input.h"
 #include "engine/render/display.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
@@ -18,6 +19,8 @@
 #include "utils/collisions.h"
 #include "utils/config.h"
 #include "utils/debug.h"
+#include "utils/input_actions.h"
+#include "utils/input_info.h"
 #include "utils/options.h"
 #include "utils/utils.h"
 
@@ -57,8 +60,16 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
                                                     (static_cast<uint64_t>(process_id()) << 32)));
 
     tree_ = std::make_unique<SceneTree>();
+    input_ = std::make_unique<Input>(!setup_.headless);
+    input_->map = input_actions::game_input_map();
+    // Before the window brings up SDL's game controllers.
+    if (!setup_.headless) Gamepads::use_positional_buttons();
     display_ =
         setup_.headless ? std::unique_ptr<Display>(std::make_unique<Headless_display>()) : make_sdl_display();
+    if (auto* window = dynamic_cast<Sdl_display*>(display_.get())) {
+        window->set_event_sink(
+            [input = input_.get()](const SDL_Event& event) { input->handle_sdl_event(event); });
+    }
     audio_ = std::make_unique<Audio_server>();
     translations_ = std::make_unique<Translation_catalogue>();
     translations_->set_locale(system_locale_);
@@ -78,6 +89,7 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     debug_setup.halt = setup_.halt;
     debug_ = &add_service<Debug>(std::move(debug_setup));
     options_ = &add_service<Options>();
+    input_info_ = &add_service<Input_info>(*input_);
     collisions_ = &add_service<Collisions>();
     utils_ = &add_service<Utils>();
     network_ = &add_service<Network>();
@@ -143,9 +155,21 @@ void App::step() {
     if (!started_) start();
     constexpr double tick = 1.0 / PHYSICS_TICKS_PER_SECOND;
     if (setup_.headless) advance_virtual_clock();
-    tree_->physics_step(tick);
-    tree_->process_step(tick);
+    physics_step(tick);
+    process_step(tick);
     audio_->step(tick);
+}
+
+void App::physics_step(double delta) {
+    input_->begin_physics_tick();
+    tree_->physics_step(delta);
+    input_->end_physics_tick();
+}
+
+void App::process_step(double delta) {
+    input_->begin_frame();
+    tree_->process_step(delta);
+    input_->end_frame();
 }
 
 int App::run(const std::function<bool()>& stop_requested) {
@@ -165,12 +189,12 @@ int App::run(const std::function<bool()>& stop_requested) {
         pending += frame;
         int ticks = 0;
         while (pending >= tick && ticks < max_ticks_per_frame) {
-            tree_->physics_step(tick);
+            physics_step(tick);
             pending -= tick;
             ++ticks;
         }
         if (ticks == max_ticks_per_frame) pending = 0;
-        tree_->process_step(frame);
+        process_step(frame);
         audio_->step(frame);
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -200,7 +224,8 @@ App::Scope::~Scope() {
 }
 
 void App::erase_development_bindings() {
-    // The input map arrives with the input devices; nothing is bound to "DEBUG_test" or "console" yet.
+    input_->map.action_erase_events(input_actions::DEBUG_TEST);
+    input_->map.action_erase_events(input_actions::CONSOLE);
 }
 
 Random_generator& App::shared_random() {

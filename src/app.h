@@ -19,6 +19,8 @@ class Collisions;
 class Config;
 class Debug;
 class Display;
+class Input;
+class Input_info;
 class Network;
 class Node;
 class Options;
@@ -93,11 +95,13 @@ class App {
     SceneTree& tree() { return *tree_; }
     Display& display() { return *display_; }
     Audio_server& audio() { return *audio_; }
+    Input& input() { return *input_; }
     Translation_catalogue& translations() { return *translations_; }
 
     Config& config() { return *config_; }
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
+    Input_info& input_info() { return *input_info_; }
     Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
@@ -115,6 +119,9 @@ class App {
 
   private:
     void advance_virtual_clock();
+    // The input devices learn which frame and tick they are in, for "just pressed".
+    void physics_step(double delta);
+    void process_step(double delta);
     template <class Service, class... Args>
     Service& add_service(Args&&... args) {
         auto service = std::make_unique<Service>(std::forward<Args>(args)...);
@@ -133,6 +140,7 @@ class App {
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<Display> display_;
     std::unique_ptr<Audio_server> audio_;
+    std::unique_ptr<Input> input_;
     std::unique_ptr<Translation_catalogue> translations_;
 
     // Built before any of them starts, so each can reach the others; owned by the tree once started.
@@ -141,6 +149,7 @@ class App {
     Config* config_ = nullptr;
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
+    Input_info* input_info_ = nullptr;
     Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;
