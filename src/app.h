@@ -19,6 +19,8 @@ class Collisions;
 class Config;
 class Debug;
 class Display;
+class Input;
+class Input_info;
 class Network;
 class Node;
 class Options;
@@ -26,6 +28,7 @@ class Pimlet_config;
 class Renderer;
 class Tree_drawer;
 class SceneTree;
+class Season;
 class Server;
 class Timeline;
 class Translation_catalogue;
@@ -98,11 +101,14 @@ class App {
     // Null in headless runs that do not record their drawing, and when the window could not open.
     Renderer* renderer() { return renderer_.get(); }
     Audio_server& audio() { return *audio_; }
+    Input& input() { return *input_; }
     Translation_catalogue& translations() { return *translations_; }
 
     Config& config() { return *config_; }
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
+    Input_info& input_info() { return *input_info_; }
+    Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
     Utils& utils() { return *utils_; }
@@ -119,6 +125,9 @@ class App {
 
   private:
     void advance_virtual_clock();
+    // The input devices learn which frame and tick they are in, for "just pressed".
+    void physics_step(double delta);
+    void process_step(double delta);
     void draw_frame();
     template <class Service, class... Args>
     Service& add_service(Args&&... args) {
@@ -140,6 +149,7 @@ class App {
     std::unique_ptr<Renderer> renderer_;  // after the display, which it draws into, so it goes first
     std::unique_ptr<Tree_drawer> drawer_;
     std::unique_ptr<Audio_server> audio_;
+    std::unique_ptr<Input> input_;
     std::unique_ptr<Translation_catalogue> translations_;
 
     // Built before any of them starts, so each can reach the others; owned by the tree once started.
@@ -148,6 +158,8 @@ class App {
     Config* config_ = nullptr;
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
+    Input_info* input_info_ = nullptr;
+    Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;
     Utils* utils_ = nullptr;

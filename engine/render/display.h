@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 // The game's window, or a stand-in for it when running without a screen.
 class Display {
@@ -92,6 +94,8 @@ class Sdl_display : public Display {
     bool is_open() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // Sees every event poll_events takes from SDL, the input devices' among them.
+    void set_event_sink(std::function<void(const SDL_Event&)> sink) { event_sink_ = std::move(sink); }
 
   private:
     void close();
@@ -102,6 +106,7 @@ class Sdl_display : public Display {
     bool sdl_initialised_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::function<void(const SDL_Event&)> event_sink_;
 };
 
 std::unique_ptr<Display> make_sdl_display();

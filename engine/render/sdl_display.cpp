@@ -95,6 +95,7 @@ bool Sdl_display::poll_events() {
     const Uint32 our_window = SDL_GetWindowID(window_);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event_sink_) event_sink_(event);
         if (event.type == SDL_QUIT) {
             close_requested_ = true;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&

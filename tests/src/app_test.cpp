@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_player.h"
 #include "engine/render/display.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/scene/drawables2d.h"
@@ -57,6 +58,24 @@ TEST(AppTest, HeadlessClockAdvancesOneTickPerStep) {
         app.step();
     EXPECT_EQ(app.clock().msec() - start, 1000u);
     EXPECT_EQ(app.tree().physics_frames(), 60u);
+}
+
+TEST(AppTest, HeadlessSoundMovesWithTheClockAndEndsOnTheMainThread) {
+    Test_app test;
+    App& app = test.start();
+    auto half_second = std::make_shared<Pcm>();
+    half_second->samples.assign(24000, 0.5f);
+    Audio_player player(app.audio());
+    int finished = 0;
+    player.finished.connect_free([&] { ++finished; });
+    player.set_stream(half_second);
+    player.play();
+    for (int i = 0; i < 15; ++i)
+        app.step();
+    EXPECT_NEAR(player.get_playback_position(), 0.25, 1e-9);
+    for (int i = 0; i < 15; ++i)
+        app.step();
+    EXPECT_EQ(finished, 1);
 }
 
 TEST(AppTest, TwoAppsLiveSideBySide) {
