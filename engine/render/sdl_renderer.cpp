@@ -69,8 +69,9 @@ const Sdl_renderer::Loaded_texture& Sdl_renderer::texture(const std::string& pat
             if (Surface_ptr image = decode_image(*bytes)) {
                 loaded.texture.reset(SDL_CreateTextureFromSurface(renderer_, image.get()));
                 if (loaded.texture) {
-                    // Opaque pictures fade too.
+                    // Opaque pictures fade too; the world is seen zoomed out, where smoothing matters.
                     SDL_SetTextureBlendMode(loaded.texture.get(), SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(loaded.texture.get(), SDL_ScaleModeLinear);
                     loaded.size = {double(image->w), double(image->h)};
                 }
             }
