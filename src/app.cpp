@@ -8,6 +8,8 @@
 #include "engine/i18n/translation.h"
 #include "engine/input/input.h"
 #include "engine/render/display.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tree_drawer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "level/season.h"
@@ -29,6 +31,7 @@ namespace {
 thread_local App* current_app = nullptr;
 
 constexpr const char* GAME_FOLDER_NAME = "quimpa";
+constexpr Color BACKGROUND{0x1c / 255.0, 0x1f / 255.0, 0x2b / 255.0, 1};
 
 }  // namespace
 
@@ -121,6 +124,10 @@ void App::start() {
     const Status opened = display_->open("", true);
     // Headless runs keep the silent mixer, which moves on with the virtual clock.
     const Status sound = setup_.headless ? Status::success() : audio_->open_device();
+    if (opened && (!setup_.headless || setup_.record_drawing)) {
+        renderer_ = display_->create_renderer(files_under(setup_.resource_dir));
+        drawer_ = std::make_unique<Tree_drawer>();
+    }
 
     // The services start in the fixed order as they enter the tree.
     std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
@@ -150,6 +157,13 @@ void App::advance_virtual_clock() {
     static_cast<Virtual_clock&>(*clock_).set_usec(ticks_ * 1000000 / PHYSICS_TICKS_PER_SECOND);
 }
 
+void App::draw_frame() {
+    if (!renderer_) return;
+    renderer_->begin_frame(BACKGROUND);
+    drawer_->draw(tree_->root(), *renderer_);
+    renderer_->end_frame();
+}
+
 void App::step() {
     Scope scope(*this);
     if (!started_) start();
@@ -158,6 +172,7 @@ void App::step() {
     physics_step(tick);
     process_step(tick);
     audio_->step(tick);
+    draw_frame();
 }
 
 void App::physics_step(double delta) {
@@ -196,6 +211,7 @@ int App::run(const std::function<bool()>& stop_requested) {
         if (ticks == max_ticks_per_frame) pending = 0;
         process_step(frame);
         audio_->step(frame);
+        draw_frame();
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

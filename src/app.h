@@ -25,6 +25,8 @@ class Network;
 class Node;
 class Options;
 class Pimlet_config;
+class Renderer;
+class Tree_drawer;
 class SceneTree;
 class Season;
 class Server;
@@ -44,6 +46,8 @@ struct App_setup {
     std::ostream* out = nullptr;                   // standard output when null
     std::function<void(const std::string&)> halt;  // how a development build halts; abort when empty
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
+    // Headless: draw every frame into a draw list that tests can read (no window either way).
+    bool record_drawing = false;
 };
 
 // One running game: the engine's facilities and the global services, started in order.
@@ -94,6 +98,8 @@ class App {
     Random_generator& shared_random();
     SceneTree& tree() { return *tree_; }
     Display& display() { return *display_; }
+    // Null in headless runs that do not record their drawing, and when the window could not open.
+    Renderer* renderer() { return renderer_.get(); }
     Audio_server& audio() { return *audio_; }
     Input& input() { return *input_; }
     Translation_catalogue& translations() { return *translations_; }
@@ -122,6 +128,7 @@ class App {
     // The input devices learn which frame and tick they are in, for "just pressed".
     void physics_step(double delta);
     void process_step(double delta);
+    void draw_frame();
     template <class Service, class... Args>
     Service& add_service(Args&&... args) {
         auto service = std::make_unique<Service>(std::forward<Args>(args)...);
@@ -139,6 +146,8 @@ class App {
     Random_generator local_random_;
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<Display> display_;
+    std::unique_ptr<Renderer> renderer_;  // after the display, which it draws into, so it goes first
+    std::unique_ptr<Tree_drawer> drawer_;
     std::unique_ptr<Audio_server> audio_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Translation_catalogue> translations_;
