@@ -163,6 +163,19 @@ void text(cairo_t* cr, std::string_view s, double x, double y, double size, Colo
     cairo_new_path(cr);
 }
 
+void glyph(cairo_t* cr, std::string_view s, double cx, double cy, double size, Colour colour) {
+    const std::string str(s);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, str.c_str(), &extents);
+    cairo_move_to(cr, cx - extents.x_bearing - extents.width / 2,
+                  cy - extents.y_bearing - extents.height / 2);
+    set_colour(cr, colour);
+    cairo_show_text(cr, str.c_str());
+    cairo_new_path(cr);
+}
+
 void outlined_text(cairo_t* cr, std::string_view s, double cx, double baseline, double size, Colour fill,
                    double outline) {
     const std::string str(s);

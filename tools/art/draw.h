@@ -84,6 +84,8 @@ enum class Align { LEFT, CENTRE, RIGHT };
 // Text in DejaVu Sans; y is the baseline.
 void text(cairo_t* cr, std::string_view s, double x, double y, double size, Colour colour, bool bold = false,
           Align align = Align::CENTRE);
+// A symbol in DejaVu Sans, centred on (cx, cy) both ways.
+void glyph(cairo_t* cr, std::string_view s, double cx, double cy, double size, Colour colour);
 // Text with a dark outline around its glyphs, for titles.
 void outlined_text(cairo_t* cr, std::string_view s, double cx, double baseline, double size, Colour fill,
                    double outline);

@@ -191,8 +191,35 @@ inline constexpr std::array<Named_rect, 15> keys{{{"key", {0, keys_row_y, 100, 1
                                                   {"mouse_wheel", {1700, keys_row_y, 100, 100}}}};
 }  // namespace input_icons
 
+// The statistics screen's title and achievement icons: x = 100 x the member's index, titles on the first
+// row and achievements on the second, in the order of their enumerations.
+namespace title_icons {
+inline constexpr Picture picture{"ui/title_icons.png", 1400, 200};
+inline constexpr int cell = 100;
+inline constexpr std::array<std::string_view, 14> titles{
+    "COMPLETIONIST", "TRAITOR", "SNIPER", "PSYCHO",      "MONOMANIAC", "TEACHERS_PET", "BULLY",
+    "NICE",          "VICTIM",  "DUNCE",  "HYPERACTIVE", "LAZY",       "SPRINTER",     "NONE"};
+inline constexpr std::array<std::string_view, 13> achievements{
+    "FREEZER", "LAST_STANDING", "UNCAUGHT",   "RESCUER",   "JACK_OF_ALL_TRADES", "CHECK",  "TEAM_PLAYER",
+    "PODIUM",  "FIRST",         "WOBBLONOOB", "WOBBLOFAN", "WOBBLOLORD",         "UNKNOWN"};
+constexpr Rect title(int index) {
+    return {index * cell, 0, cell, cell};
+}
+constexpr Rect achievement(int index) {
+    return {index * cell, cell, cell, cell};
+}
+}  // namespace title_icons
+
+// The main menu's support button: normal, hovered and pressed side by side.
+namespace support_button {
+inline constexpr Picture picture{"ui/support_button.png", 480, 160};
+inline constexpr Rect normal{0, 0, 160, 160};
+inline constexpr Rect hover{160, 0, 160, 160};
+inline constexpr Rect pressed{320, 0, 160, 160};
+}  // namespace support_button
+
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 28> all_pictures{
+inline constexpr std::array<Picture, 30> all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
@@ -221,6 +248,8 @@ inline constexpr std::array<Picture, 28> all_pictures{
     cursors::all[3].picture,
     cursors::all[4].picture,
     input_icons::picture,
+    title_icons::picture,
+    support_button::picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

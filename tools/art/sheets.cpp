@@ -36,6 +36,8 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {cursors::all[3].picture, draw_cursor_small},
     {cursors::all[4].picture, draw_cursor_tiny},
     {input_icons::picture, draw_input_icons},
+    {title_icons::picture, draw_title_icons},
+    {support_button::picture, draw_support_button},
 }};
 
 constexpr bool same_order() {
@@ -74,6 +76,16 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
         return {{"Drawing_L", notebook::left_drawing},
                 {"Drawing_R", notebook::right_drawing},
                 {"Version", notebook::version_label}};
+    }
+    if (picture.path == title_icons::picture.path) {
+        std::vector<Named_rect> cells;
+        for (int i = 0; i < static_cast<int>(title_icons::titles.size()); ++i) {
+            cells.push_back({title_icons::titles[i], title_icons::title(i)});
+        }
+        for (int i = 0; i < static_cast<int>(title_icons::achievements.size()); ++i) {
+            cells.push_back({title_icons::achievements[i], title_icons::achievement(i)});
+        }
+        return cells;
     }
     if (picture.path == input_icons::picture.path) {
         std::vector<Named_rect> cells(input_icons::keys.begin(), input_icons::keys.end());

@@ -56,4 +56,7 @@ void draw_cursor_small(cairo_t* cr);
 void draw_cursor_tiny(cairo_t* cr);
 void draw_input_icons(cairo_t* cr);
 
+void draw_title_icons(cairo_t* cr);
+void draw_support_button(cairo_t* cr);
+
 }  // namespace art

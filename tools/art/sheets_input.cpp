@@ -1,7 +1,6 @@
 // Pointer images and the pad, key and mouse icons.
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "draw.h"
@@ -11,7 +10,6 @@ namespace art {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 using input_icons::Pad_layout;
 
 // An arrow whose tip is on the hotspot, with an outline that thins with the image.
@@ -26,12 +24,6 @@ void cursor(cairo_t* cr, const cursors::Cursor& c) {
     cairo_fill_preserve(cr);
     stroke(cr, outline_colour, std::max(1.0, outline_width * c.picture.width / 48.0));
 }
-
-// The face buttons in each layout: the label shown and the colour that identifies it.
-struct Face {
-    std::string_view label;
-    Colour colour;
-};
 
 Colour face_colour(Pad_layout layout, int face) {
     // Xbox faces A, B, X, Y; the other layouts keep their own colour code per position.

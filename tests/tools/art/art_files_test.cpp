@@ -113,10 +113,22 @@ TEST(Art_regions, every_region_of_the_region_sheets_is_drawn) {
                 {art::input_icons::pad_columns[column], art::input_icons::pad_icon(layout, column)});
         }
     }
+    std::vector<art::Named_rect> title_icons;
+    for (int i = 0; i < static_cast<int>(art::title_icons::titles.size()); ++i) {
+        title_icons.push_back({art::title_icons::titles[i], art::title_icons::title(i)});
+    }
+    for (int i = 0; i < static_cast<int>(art::title_icons::achievements.size()); ++i) {
+        title_icons.push_back({art::title_icons::achievements[i], art::title_icons::achievement(i)});
+    }
     const std::vector<Case> cases{
         {art::buttons::picture, {art::buttons::regions.begin(), art::buttons::regions.end()}},
         {art::panels::picture, {art::panels::regions.begin(), art::panels::regions.end()}},
         {art::input_icons::picture, icons},
+        {art::title_icons::picture, title_icons},
+        {art::support_button::picture,
+         {{"normal", art::support_button::normal},
+          {"hover", art::support_button::hover},
+          {"pressed", art::support_button::pressed}}},
     };
     for (const Case& c : cases) {
         const Image image = load_picture(c.picture);
