@@ -6,6 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libenet-dev zlib1g-dev libdeflate-dev libvorbis-dev
+  libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-cxx-dev libzstd-dev libbox2d-dev
   fonts-dejavu-core

@@ -1,0 +1,105 @@
+#include "sheets.h"
+
+#include <array>
+#include <string>
+
+namespace art {
+
+namespace {
+
+constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
+    {notebook::picture, draw_notebook},
+    {notebook::single_page, draw_single_page},
+    {doodles::picture, draw_doodles},
+    {buttons::picture, draw_buttons},
+    {panels::picture, draw_panels},
+    {title::background, draw_title_background},
+    {title::ground, draw_title_ground},
+    {title::pimlets, draw_title_pimlets},
+    {title::swing, draw_title_swing},
+    {title::teacher, draw_title_teacher},
+    {title::logo, draw_title_logo},
+    {title::halloween, draw_title_halloween},
+    {title::christmas, draw_title_christmas},
+    {title::easter, draw_title_easter},
+    {title::background_halloween, draw_title_background_halloween},
+    {title::pimlets_halloween, draw_title_pimlets_halloween},
+    {title::background_christmas, draw_title_background_christmas},
+    {title::pimlets_christmas, draw_title_pimlets_christmas},
+    {title::ground_christmas, draw_title_ground_christmas},
+    {title::background_easter, draw_title_background_easter},
+    {title::pimlets_easter, draw_title_pimlets_easter},
+    {title::ground_easter, draw_title_ground_easter},
+    {cursors::all[0].picture, draw_cursor_huge},
+    {cursors::all[1].picture, draw_cursor_big},
+    {cursors::all[2].picture, draw_cursor_normal},
+    {cursors::all[3].picture, draw_cursor_small},
+    {cursors::all[4].picture, draw_cursor_tiny},
+    {input_icons::picture, draw_input_icons},
+    {title_icons::picture, draw_title_icons},
+    {support_button::picture, draw_support_button},
+}};
+
+constexpr bool same_order() {
+    for (std::size_t i = 0; i < all_sheets.size(); ++i) {
+        if (all_sheets[i].picture.path != all_pictures[i].path) return false;
+    }
+    return true;
+}
+static_assert(same_order(), "every picture has its sheet, in the same order");
+
+std::string_view layout_name(input_icons::Pad_layout layout) {
+    switch (layout) {
+        case input_icons::Pad_layout::XBOX: return "xbox";
+        case input_icons::Pad_layout::NINTENDO: return "nintendo";
+        case input_icons::Pad_layout::PLAYSTATION: return "playstation";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::span<const Sheet> sheets() {
+    return all_sheets;
+}
+
+std::vector<Named_rect> regions_of(const Picture& picture) {
+    if (picture.path == doodles::picture.path) {
+        std::vector<Named_rect> cells;
+        for (int i = 0; i < doodles::count; ++i)
+            cells.push_back({doodles::names[i], doodles::region(i)});
+        return cells;
+    }
+    if (picture.path == buttons::picture.path) return {buttons::regions.begin(), buttons::regions.end()};
+    if (picture.path == panels::picture.path) return {panels::regions.begin(), panels::regions.end()};
+    if (picture.path == notebook::picture.path) {
+        return {{"Drawing_L", notebook::left_drawing},
+                {"Drawing_R", notebook::right_drawing},
+                {"Version", notebook::version_label}};
+    }
+    if (picture.path == title_icons::picture.path) {
+        std::vector<Named_rect> cells;
+        for (int i = 0; i < static_cast<int>(title_icons::titles.size()); ++i) {
+            cells.push_back({title_icons::titles[i], title_icons::title(i)});
+        }
+        for (int i = 0; i < static_cast<int>(title_icons::achievements.size()); ++i) {
+            cells.push_back({title_icons::achievements[i], title_icons::achievement(i)});
+        }
+        return cells;
+    }
+    if (picture.path == input_icons::picture.path) {
+        std::vector<Named_rect> cells(input_icons::keys.begin(), input_icons::keys.end());
+        for (auto layout : {input_icons::Pad_layout::XBOX, input_icons::Pad_layout::NINTENDO,
+                            input_icons::Pad_layout::PLAYSTATION}) {
+            for (int column = 0; column < static_cast<int>(input_icons::pad_columns.size()); ++column) {
+                // Names only on the first column of each row keep the contact sheet readable.
+                cells.push_back({column == 0 ? layout_name(layout) : input_icons::pad_columns[column],
+                                 input_icons::pad_icon(layout, column)});
+            }
+        }
+        return cells;
+    }
+    return {};
+}
+
+}  // namespace art

@@ -1,0 +1,62 @@
+#pragma once
+
+// One drawing function per sheet; each draws onto a fresh transparent canvas of its picture's size.
+
+#include <cairo.h>
+
+#include <span>
+#include <vector>
+
+#include "layouts.h"
+
+namespace art {
+
+using Draw_function = void (*)(cairo_t*);
+
+struct Sheet {
+    Picture picture;
+    Draw_function draw;
+};
+
+// Every sheet, in the order of all_pictures.
+std::span<const Sheet> sheets();
+
+// The named regions of a picture, for the contact sheet; empty for whole pictures.
+std::vector<Named_rect> regions_of(const Picture& picture);
+
+void draw_notebook(cairo_t* cr);
+void draw_single_page(cairo_t* cr);
+void draw_doodles(cairo_t* cr);
+void draw_buttons(cairo_t* cr);
+void draw_panels(cairo_t* cr);
+
+void draw_title_background(cairo_t* cr);
+void draw_title_background_halloween(cairo_t* cr);
+void draw_title_background_christmas(cairo_t* cr);
+void draw_title_background_easter(cairo_t* cr);
+void draw_title_ground(cairo_t* cr);
+void draw_title_ground_christmas(cairo_t* cr);
+void draw_title_ground_easter(cairo_t* cr);
+void draw_title_pimlets(cairo_t* cr);
+void draw_title_pimlets_halloween(cairo_t* cr);
+void draw_title_pimlets_christmas(cairo_t* cr);
+void draw_title_pimlets_easter(cairo_t* cr);
+void draw_title_swing(cairo_t* cr);
+void draw_title_teacher(cairo_t* cr);
+void draw_title_logo(cairo_t* cr);
+void draw_title_halloween(cairo_t* cr);
+void draw_title_christmas(cairo_t* cr);
+void draw_title_easter(cairo_t* cr);
+
+// Cursors are drawn for their own size: one function per pointer image.
+void draw_cursor_huge(cairo_t* cr);
+void draw_cursor_big(cairo_t* cr);
+void draw_cursor_normal(cairo_t* cr);
+void draw_cursor_small(cairo_t* cr);
+void draw_cursor_tiny(cairo_t* cr);
+void draw_input_icons(cairo_t* cr);
+
+void draw_title_icons(cairo_t* cr);
+void draw_support_button(cairo_t* cr);
+
+}  // namespace art
