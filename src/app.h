@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/random.h"
 #include "engine/os/os.h"
 
@@ -18,11 +19,16 @@ class Client;
 class Collisions;
 class Config;
 class Debug;
+class Decoder_registry;
 class Display;
+class Load;
 class Network;
 class Node;
 class Options;
 class Pimlet_config;
+class Resource_loader;
+class Resource_tree;
+class Scene_registry;
 class SceneTree;
 class Server;
 class Timeline;
@@ -93,10 +99,21 @@ class App {
     Display& display() { return *display_; }
     Audio_server& audio() { return *audio_; }
     Translation_catalogue& translations() { return *translations_; }
+    // The game's resources, with the packs mounted so far.
+    Resource_tree& resources() { return *resources_; }
+    Decoder_registry& decoders() { return *decoders_; }
+    Scene_registry& scenes() { return *scenes_; }
+    Resource_loader& loader() { return *loader_; }
+    // For tests: before any load is requested.
+    void set_loader(std::unique_ptr<Resource_loader> loader);
+    // Reads every translation file again through the resource tree, so a pack's catalogue overrides the
+    // base one; keeps the locale.
+    Status load_translations();
 
     Config& config() { return *config_; }
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
+    Load& load() { return *load_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
     Utils& utils() { return *utils_; }
@@ -132,6 +149,10 @@ class App {
     std::unique_ptr<Display> display_;
     std::unique_ptr<Audio_server> audio_;
     std::unique_ptr<Translation_catalogue> translations_;
+    std::unique_ptr<Resource_tree> resources_;
+    std::unique_ptr<Decoder_registry> decoders_;
+    std::unique_ptr<Scene_registry> scenes_;
+    std::unique_ptr<Resource_loader> loader_;  // after what its threads read, so it stops first
 
     // Built before any of them starts, so each can reach the others; owned by the tree once started.
     std::vector<std::unique_ptr<Node>> pending_services_;
@@ -139,6 +160,7 @@ class App {
     Config* config_ = nullptr;
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
+    Load* load_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;
     Utils* utils_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,8 +40,10 @@ class Test_app {
         std::ofstream(setup_.data_dir / name) << text;
     }
 
-    App& start() {
+    // prepare runs before the services start, e.g. to register scenes.
+    App& start(const std::function<void(App&)>& prepare = {}) {
         app_ = std::make_unique<App>(setup_);
+        if (prepare) prepare(*app_);
         app_->start();
         scope_ = std::make_unique<App::Scope>(*app_);
         return *app_;
