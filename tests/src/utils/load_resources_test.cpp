@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/i18n/translation.h"
+#include "engine/resources/resource_decoders.h"
+#include "engine/resources/resource_tree.h"
+#include "test_app.h"
+#include "utils/load.h"
+#include "utils/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SPRING_DEFAULT_DESCR =
+    "Free play in the schoolyard in bloom: run, jump and bump into everyone!";
+
+TEST(LoadPackTest, MissingPackLogsOneLineAndStillAppliesTheLocale) {
+    for (const bool release : {true, false}) {
+        App_setup setup;
+        setup.release = release;
+        Test_app test(setup);
+        App& app = test.start();
+        options().locale = "fr";
+        const size_t before = test.output().size();
+
+        EXPECT_FALSE(load().load_resource_pack("nowhere"));
+        const std::vector<std::string> lines = test.output_lines(before);
+        ASSERT_EQ(lines.size(), 1u) << release;
+        EXPECT_TRUE(lines[0].ends_with("Could not load \"nowhere\" resource pack")) << lines[0];
+        EXPECT_EQ(app.translations().locale(), "fr");
+        EXPECT_TRUE(app.resources().packs().empty());
+    }
+}
+
+TEST(LoadPackTest, SeasonPackTranslationOverridesTheBaseOne) {
+    for (const bool release : {true, false}) {
+        App_setup setup;
+        setup.release = release;
+        Test_app test(setup);
+        App& app = test.start();
+        const std::string base = tr("DEFAULT_DESCR");
+        ASSERT_NE(base, "DEFAULT_DESCR");
+        ASSERT_NE(base, SPRING_DEFAULT_DESCR);
+        const size_t before = test.output().size();
+
+        EXPECT_TRUE(load().load_resource_pack("spring")) << release;
+        EXPECT_EQ(tr("DEFAULT_DESCR"), SPRING_DEFAULT_DESCR);
+        EXPECT_EQ(tr("SOLO"), "Solo") << "the rest of the base catalogue stays";
+        EXPECT_EQ(app.translations().locale(), options().locale);
+        EXPECT_TRUE(test.output_lines(before).empty());
+    }
+}
+
+TEST(LoadPackTest, PackPathCountsInReleaseBuildsOnly) {
+    const struct {
+        bool release;
+        bool pack_in_folder;
+        bool loads;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        Test_app folder_owner;
+        const fs::path folder = folder_owner.dir() / "packs";
+        fs::create_directories(folder);
+        if (c.pack_in_folder) {
+            fs::copy_file(fs::path(QUIMPA_RESOURCE_DIR) / "asset_packs/winter.pck",
+                          folder / "quimpa-winter-resource-pack.pck");
+        }
+        App_setup setup;
+        setup.release = c.release;
+        setup.args = {"--pack-path", (folder / "").string()};
+        Test_app with_path(setup);
+        with_path.start();
+        EXPECT_EQ(static_cast<bool>(load().load_resource_pack("winter")), c.loads)
+            << c.release << c.pack_in_folder;
+    }
+}
+
+struct Decoded_sound {
+    size_t bytes = 0;
+};
+
+TEST(LoadStreamTest, SoundsAreReadByNameAndDecodedWhenTheyCanBe) {
+    Test_app folder_owner;
+    const fs::path resources = folder_owner.dir() / "resources";
+    fs::create_directories(resources / "assets/sounds");
+    std::ofstream(resources / "assets/sounds/click.ogg", std::ios::binary) << "OggS click";
+    App_setup setup;
+    setup.resource_dir = resources;
+    Test_app test(setup);
+    App& app = test.start();
+
+    const Result<Decoded_resource> raw = load().stream("click");
+    ASSERT_TRUE(raw) << raw.message();
+    ASSERT_NE(raw.value().get<std::string>(), nullptr) << "without a decoder: the encoded bytes";
+    EXPECT_EQ(*raw.value().get<std::string>(), "OggS click");
+
+    app.decoders().add(".ogg", [](std::string bytes, std::string_view) -> Result<Decoded_resource> {
+        return Decoded_resource::make(Decoded_sound{bytes.size()});
+    });
+    const Result<Decoded_resource> decoded = load().stream("click");
+    ASSERT_TRUE(decoded) << decoded.message();
+    ASSERT_NE(decoded.value().get<Decoded_sound>(), nullptr);
+    EXPECT_EQ(decoded.value().get<Decoded_sound>()->bytes, 10u);
+
+    EXPECT_EQ(load().stream("missing").error(), Error::ERR_FILE_NOT_FOUND);
+    EXPECT_FALSE(load().stream("../../outside"));
+}
+
+}  // namespace
