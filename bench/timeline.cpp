@@ -92,7 +92,7 @@ void BM_timeline_host_active_frame(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         Timestamp taken = timeline().get_snapshot(index++);
-        const Variant packed = taken.compressed();
+        const Variant packed = taken.compressed(timeline().packer());
         bytes = packed.as_array()[1].as_byte_array().size();
         benchmark::DoNotOptimize(packed);
     }
@@ -124,8 +124,10 @@ void BM_timeline_host_four_ticks(benchmark::State& state) {
 }
 BENCHMARK(BM_timeline_host_four_ticks)->Unit(benchmark::kMicrosecond);
 
-// Three seconds replayed for 20 characters among 100 walls, as a rewind after a late guest does.
-void BM_timeline_rewind_3s_20_objects(benchmark::State& state) {
+// Three seconds replayed for a crowd of characters among 100 walls, as a rewind after a late guest
+// does. The cost should grow with the number of characters, not with its square.
+void BM_timeline_rewind_3s(benchmark::State& state) {
+    const int characters = static_cast<int>(state.range(0));
     Bench_game game;
     Physics_world& world = game.app->tree().root().emplace_child<Physics_world>();
     world.auto_step = false;
@@ -135,10 +137,12 @@ void BM_timeline_rewind_3s_20_objects(benchmark::State& state) {
                          static_cast<double>((i / 10) * 560 + 200)};
         wall.add_shape(i % 2 ? Shape2d::rectangle({160, 60}) : Shape2d::circle(50));
     }
-    for (int i = 0; i < 20; ++i) {
+    // Rows of 20 across the field, shifted a little on each row.
+    for (int i = 0; i < characters; ++i) {
         auto mover = std::make_unique<Bench_mover>();
-        mover->position = {static_cast<double>((i % 5) * 1800 + 100),
-                           static_cast<double>((i / 5) * 1400 + 100)};
+        const int row = i / 20, column = i % 20;
+        mover->position = {static_cast<double>(column * 450 + 100 + (row % 4) * 110),
+                           static_cast<double>((row % 8) * 700 + 100 + (row / 8) * 340)};
         mover->velocity = {800.0 * ((i % 3) - 1), 530.0 * ((i % 2) ? 1 : -1)};
         mover->add_shape(Shape2d::capsule(30, 90));
         game.add(world, std::move(mover));
@@ -153,7 +157,8 @@ void BM_timeline_rewind_3s_20_objects(benchmark::State& state) {
         timeline().set_current_time(now);
         state.ResumeTiming();
     }
+    state.counters["characters"] = characters;
 }
-BENCHMARK(BM_timeline_rewind_3s_20_objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_timeline_rewind_3s)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,17 +1,9 @@
 // Binary encode/decode of a Variant shaped like a batch of network snapshots.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_values.h"
 #include "engine/core/variant.h"
-
-static Variant snapshot_batch() {
-    Array batch;
-    for (int i = 0; i < 40; ++i) {
-        batch.push_back(Array{i, 1000000 + i * 37, i * 0.25, -3.5 + i, i % 2 == 0,
-                              Vector2{i * 1.5, 200.0 - i}, "player_" + std::to_string(i % 8), Variant(),
-                              int64_t{1} << 40, i % 3 == 0});
-    }
-    return batch;
-}
+#include "tests/engine/core/variant_test_support.h"
 
 static void BM_variant_encode(benchmark::State& state) {
     Variant value = snapshot_batch();
@@ -54,3 +46,21 @@ static void BM_variant_round_trip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_variant_round_trip);
+
+// A peer's packet of keys that all share one slot under the values' own hash, against ordinary keys:
+// both must cost about the same to decode.
+static void BM_variant_decode_dictionary(benchmark::State& state, bool colliding) {
+    const std::vector<int64_t> chosen = keys_with_one_hash_slot(10900);
+    Dictionary sent;
+    for (size_t i = 0; i < chosen.size(); ++i)
+        sent.set(colliding ? chosen[i] : static_cast<int64_t>(i) * 7919, Variant());
+    const Byte_array bytes = encode_binary(sent);
+    for (auto _ : state) {
+        Result<Variant> value = decode_binary(bytes);
+        if (!value.ok()) state.SkipWithError(value.message().c_str());
+        benchmark::DoNotOptimize(value.value());
+    }
+    state.counters["packet_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK_CAPTURE(BM_variant_decode_dictionary, ordinary_keys, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_variant_decode_dictionary, colliding_keys, true)->Unit(benchmark::kMicrosecond);

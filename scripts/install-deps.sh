@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libenet-dev zlib1g-dev libvorbis-dev
+  libenet-dev zlib1g-dev libdeflate-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmsgpack-cxx-dev libzstd-dev libbox2d-dev
   fonts-dejavu-core
   xvfb xauth
 )

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "engine/audio/audio_server.h"
+#include "engine/audio/pcm.h"
 #include "engine/i18n/translation.h"
+#include "engine/input/input.h"
 #include "engine/render/display.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tree_drawer.h"
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/resource_decoders.h"
 #include "engine/resources/resource_loader.h"
@@ -14,6 +20,7 @@
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
+#include "level/season.h"
 #include "network/client.h"
 #include "network/network.h"
 #include "network/server.h"
@@ -23,6 +30,8 @@
 #include "utils/collisions.h"
 #include "utils/config.h"
 #include "utils/debug.h"
+#include "utils/input_actions.h"
+#include "utils/input_info.h"
 #include "utils/load.h"
 #include "utils/options.h"
 #include "utils/utils.h"
@@ -32,6 +41,13 @@ namespace {
 thread_local App* current_app = nullptr;
 
 constexpr const char* GAME_FOLDER_NAME = "quimpa";
+Result<Decoded_resource> decode_sound(std::string bytes, std::string_view) {
+    Result<std::shared_ptr<const Pcm>> pcm =
+        decode_ogg_vorbis(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!pcm) return {pcm.error(), pcm.message()};
+    return Decoded_resource::of(pcm.take());
+}
+
 constexpr size_t MAX_TRANSLATION_FILE_SIZE = size_t{8} << 20;
 
 void add_problem(Status& result, const Status& problem) {
@@ -66,6 +82,7 @@ Status load_translation_folder(Translation_catalogue& catalogue, const Resource_
         add_problem(result, load_translation_folder(catalogue, tree, subfolder));
     return result;
 }
+constexpr Color BACKGROUND{0x1c / 255.0, 0x1f / 255.0, 0x2b / 255.0, 1};
 
 }  // namespace
 
@@ -97,14 +114,23 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
                                                     (static_cast<uint64_t>(process_id()) << 32)));
 
     tree_ = std::make_unique<SceneTree>();
+    input_ = std::make_unique<Input>(!setup_.headless);
+    input_->map = input_actions::game_input_map();
+    // Before the window brings up SDL's game controllers.
+    if (!setup_.headless) Gamepads::use_positional_buttons();
     display_ =
         setup_.headless ? std::unique_ptr<Display>(std::make_unique<Headless_display>()) : make_sdl_display();
+    if (auto* window = dynamic_cast<Sdl_display*>(display_.get())) {
+        window->set_event_sink(
+            [input = input_.get()](const SDL_Event& event) { input->handle_sdl_event(event); });
+    }
     audio_ = std::make_unique<Audio_server>();
     translations_ = std::make_unique<Translation_catalogue>();
     translations_->set_locale(system_locale_);
     resources_ = std::make_unique<Resource_tree>(setup_.resource_dir);
     decoders_ = std::make_unique<Decoder_registry>();
     add_image_decoders(*decoders_);
+    decoders_->add(".ogg", decode_sound);
     scenes_ = std::make_unique<Scene_registry>();
     register_scenes(*scenes_);
     loader_ = std::make_unique<Threaded_loader>(*resources_, *decoders_);
@@ -125,12 +151,14 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     debug_ = &add_service<Debug>(std::move(debug_setup));
     options_ = &add_service<Options>();
     load_ = &add_service<Load>();
+    input_info_ = &add_service<Input_info>(*input_);
     collisions_ = &add_service<Collisions>();
     utils_ = &add_service<Utils>();
     network_ = &add_service<Network>();
     client_ = &add_service<Client>(*network_);
     server_ = &add_service<Server>(*network_, *client_);
     timeline_ = &add_service<Timeline>(*config_, *network_, *client_, *server_);
+    season_ = &add_service<Season>();
     pimlet_config_ = &add_service<Pimlet_config>();
 }
 
@@ -153,6 +181,17 @@ void App::start() {
 
     const Status translations = load_translations();
     const Status opened = display_->open("", true);
+    // Headless runs keep the silent mixer, which moves on with the virtual clock.
+    const Status sound = setup_.headless ? Status::success() : audio_->open_device();
+    if (opened && (!setup_.headless || setup_.record_drawing)) {
+        // Through the tree, so that a pack's pictures stand in for the base ones.
+        renderer_ = display_->create_renderer([this](const std::string& path) -> std::optional<Byte_array> {
+            Result<std::string> bytes = resources_->read(path, MAX_RESOURCE_FILE_SIZE);
+            if (!bytes) return std::nullopt;
+            return Byte_array(bytes.value().begin(), bytes.value().end());
+        });
+        drawer_ = std::make_unique<Tree_drawer>();
+    }
 
     // The services start in the fixed order as they enter the tree.
     std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
@@ -170,6 +209,7 @@ void App::start() {
             // Debug is up: report what went wrong before it could be told.
             if (!translations) debug_->print("Translations: ", translations.message);
             if (!opened) debug_->print("Could not open the window: ", opened.message);
+            if (!sound) debug_->print(sound.message);
         }
     }
     if (!opened) request_quit();
@@ -196,13 +236,34 @@ void App::advance_virtual_clock() {
     static_cast<Virtual_clock&>(*clock_).set_usec(ticks_ * 1000000 / PHYSICS_TICKS_PER_SECOND);
 }
 
+void App::draw_frame() {
+    if (!renderer_) return;
+    renderer_->begin_frame(BACKGROUND);
+    drawer_->draw(tree_->root(), *renderer_);
+    renderer_->end_frame();
+}
+
 void App::step() {
     Scope scope(*this);
     if (!started_) start();
     constexpr double tick = 1.0 / PHYSICS_TICKS_PER_SECOND;
     if (setup_.headless) advance_virtual_clock();
-    tree_->physics_step(tick);
-    tree_->process_step(tick);
+    physics_step(tick);
+    process_step(tick);
+    audio_->step(tick);
+    draw_frame();
+}
+
+void App::physics_step(double delta) {
+    input_->begin_physics_tick();
+    tree_->physics_step(delta);
+    input_->end_physics_tick();
+}
+
+void App::process_step(double delta) {
+    input_->begin_frame();
+    tree_->process_step(delta);
+    input_->end_frame();
 }
 
 int App::run(const std::function<bool()>& stop_requested) {
@@ -222,12 +283,14 @@ int App::run(const std::function<bool()>& stop_requested) {
         pending += frame;
         int ticks = 0;
         while (pending >= tick && ticks < max_ticks_per_frame) {
-            tree_->physics_step(tick);
+            physics_step(tick);
             pending -= tick;
             ++ticks;
         }
         if (ticks == max_ticks_per_frame) pending = 0;
-        tree_->process_step(frame);
+        process_step(frame);
+        audio_->step(frame);
+        draw_frame();
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -256,7 +319,8 @@ App::Scope::~Scope() {
 }
 
 void App::erase_development_bindings() {
-    // The input map arrives with the input devices; nothing is bound to "DEBUG_test" or "console" yet.
+    input_->map.action_erase_events(input_actions::DEBUG_TEST);
+    input_->map.action_erase_events(input_actions::CONSOLE);
 }
 
 Random_generator& App::shared_random() {
@@ -296,4 +360,10 @@ Server& server() {
 }
 Timeline& timeline() {
     return App::current().timeline();
+}
+Season& season() {
+    return App::current().season();
+}
+Pimlet_config& pimlet_config() {
+    return App::current().pimlet_config();
 }

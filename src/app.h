@@ -22,6 +22,8 @@ class Debug;
 class Decoder_registry;
 class Display;
 class Load;
+class Input;
+class Input_info;
 class Network;
 class Node;
 class Options;
@@ -29,7 +31,10 @@ class Pimlet_config;
 class Resource_loader;
 class Resource_tree;
 class Scene_registry;
+class Renderer;
+class Tree_drawer;
 class SceneTree;
+class Season;
 class Server;
 class Timeline;
 class Translation_catalogue;
@@ -47,6 +52,8 @@ struct App_setup {
     std::ostream* out = nullptr;                   // standard output when null
     std::function<void(const std::string&)> halt;  // how a development build halts; abort when empty
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
+    // Headless: draw every frame into a draw list that tests can read (no window either way).
+    bool record_drawing = false;
 };
 
 // One running game: the engine's facilities and the global services, started in order.
@@ -97,7 +104,10 @@ class App {
     Random_generator& shared_random();
     SceneTree& tree() { return *tree_; }
     Display& display() { return *display_; }
+    // Null in headless runs that do not record their drawing, and when the window could not open.
+    Renderer* renderer() { return renderer_.get(); }
     Audio_server& audio() { return *audio_; }
+    Input& input() { return *input_; }
     Translation_catalogue& translations() { return *translations_; }
     // The game's resources, with the packs mounted so far.
     Resource_tree& resources() { return *resources_; }
@@ -114,6 +124,8 @@ class App {
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
     Load& load() { return *load_; }
+    Input_info& input_info() { return *input_info_; }
+    Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
     Utils& utils() { return *utils_; }
@@ -130,6 +142,10 @@ class App {
 
   private:
     void advance_virtual_clock();
+    // The input devices learn which frame and tick they are in, for "just pressed".
+    void physics_step(double delta);
+    void process_step(double delta);
+    void draw_frame();
     template <class Service, class... Args>
     Service& add_service(Args&&... args) {
         auto service = std::make_unique<Service>(std::forward<Args>(args)...);
@@ -147,7 +163,10 @@ class App {
     Random_generator local_random_;
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<Display> display_;
+    std::unique_ptr<Renderer> renderer_;  // after the display, which it draws into, so it goes first
+    std::unique_ptr<Tree_drawer> drawer_;
     std::unique_ptr<Audio_server> audio_;
+    std::unique_ptr<Input> input_;
     std::unique_ptr<Translation_catalogue> translations_;
     std::unique_ptr<Resource_tree> resources_;
     std::unique_ptr<Decoder_registry> decoders_;
@@ -161,6 +180,8 @@ class App {
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
     Load* load_ = nullptr;
+    Input_info* input_info_ = nullptr;
+    Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;
     Utils* utils_ = nullptr;

@@ -1,123 +1,84 @@
 #include "engine/core/compression.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 namespace {
 
-// zlib counts in 32-bit units; larger buffers are fed in slices of this size.
-constexpr size_t MAX_SLICE = std::numeric_limits<uInt>::max();
+// Messages go out every frame; see bench/compression.cpp for what each level costs and saves.
+constexpr int COMPRESSION_LEVEL = 1;
 
-// Small outputs get their whole buffer at once; past this the buffer grows with what the stream produces.
-constexpr size_t FIRST_OUTPUT_BLOCK = 64 * 1024;
+// DEFLATE turns one bit into at most 258 / 2 bytes (a 258-byte match in two one-bit codes), so no
+// stream of n bytes inflates past about 1032 n.
+constexpr size_t MAX_EXPANSION = 1032;
 
-// Messages go out every frame: level 2 is four times as fast as zlib's default on a typical timestamp
-// for a few percent more bytes.
-constexpr int COMPRESSION_LEVEL = 2;
-
-// Most messages are a few kilobytes: a window and hash table no larger than the input compress just as
-// well, and setting up zlib's full-size tables would cost more than compressing.
-void choose_tables(size_t size, int& window_bits, int& mem_level) {
-    window_bits = 9;  // zlib's smallest for deflate
-    while (window_bits < 15 && (size_t{1} << window_bits) < size)
-        ++window_bits;
-    mem_level = std::clamp(window_bits - 6, 3, 8);
-}
-
-uInt slice(size_t left) {
-    return static_cast<uInt>(std::min(left, MAX_SLICE));
-}
-
-std::string zlib_message(const z_stream& stream, int code) {
-    return stream.msg ? stream.msg : ("zlib error " + std::to_string(code));
+std::string bytes_text(size_t n) {
+    return std::to_string(n) + " bytes";
 }
 
 }  // namespace
 
-Byte_array deflate_bytes(const uint8_t* data, size_t size) {
-    z_stream stream{};
-    int window_bits = 15;
-    int mem_level = 8;
-    choose_tables(size, window_bits, mem_level);
-    if (deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED, window_bits, mem_level, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-        return {};
+void Deflater::Free_compressor::operator()(libdeflate_compressor* c) const {
+    libdeflate_free_compressor(c);
+}
+
+void Deflater::Free_decompressor::operator()(libdeflate_decompressor* d) const {
+    libdeflate_free_decompressor(d);
+}
+
+Deflater::Deflater() = default;
+Deflater::~Deflater() = default;
+
+Byte_array Deflater::deflate(const uint8_t* data, size_t size) {
+    if (!compressor_) compressor_.reset(libdeflate_alloc_compressor(COMPRESSION_LEVEL));
+    if (!compressor_) return {};
+    const size_t bound = libdeflate_zlib_compress_bound(compressor_.get(), size);
+    if (work_.size() < bound) work_.resize(bound);
+    const size_t produced = libdeflate_zlib_compress(compressor_.get(), data, size, work_.data(), bound);
+    if (produced == 0) return {};
+    return Byte_array(work_.begin(), work_.begin() + static_cast<ptrdiff_t>(produced));
+}
+
+Status Deflater::inflate(const uint8_t* data, size_t size, size_t expected_size, Byte_array& out) {
+    if (expected_size / MAX_EXPANSION > size) {
+        return Status::failure(
+            Error::ERR_INVALID_DATA,
+            "Compressed data of " + bytes_text(size) + " cannot inflate to " + bytes_text(expected_size));
     }
-    Byte_array out(deflateBound(&stream, static_cast<uLong>(size)));
+    if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
+    if (!decompressor_) return Status::failure(Error::ERR_OUT_OF_MEMORY, "No memory for the inflater");
+    out.resize(expected_size);
+    uint8_t spare = 0;  // somewhere to point at when nothing is expected
     size_t consumed = 0;
-    size_t produced = 0;
-    int code = Z_OK;
-    while (code != Z_STREAM_END) {
-        if (produced == out.size()) out.resize(out.size() * 2);
-        const uInt in_slice = slice(size - consumed);
-        const uInt out_slice = slice(out.size() - produced);
-        // zlib wants a non-null input pointer whenever it is told there are bytes to read.
-        stream.next_in = const_cast<Bytef*>(in_slice > 0 ? data + consumed : nullptr);
-        stream.avail_in = in_slice;
-        stream.next_out = out.data() + produced;
-        stream.avail_out = out_slice;
-        const int flush = size - consumed <= MAX_SLICE ? Z_FINISH : Z_NO_FLUSH;
-        code = deflate(&stream, flush);
-        consumed += in_slice - stream.avail_in;
-        produced += out_slice - stream.avail_out;
-        if (code == Z_STREAM_ERROR) {
-            deflateEnd(&stream);
-            return {};
-        }
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor_.get(), data, size,
+                                                                   expected_size > 0 ? out.data() : &spare,
+                                                                   expected_size, &consumed, nullptr);
+    switch (result) {
+        case LIBDEFLATE_SUCCESS: break;
+        case LIBDEFLATE_SHORT_OUTPUT:
+            return Status::failure(Error::ERR_INVALID_DATA,
+                                   "Compressed data inflates to fewer than " + bytes_text(expected_size));
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            return Status::failure(Error::ERR_INVALID_DATA,
+                                   "Compressed data inflates to more than " + bytes_text(expected_size));
+        default: return Status::failure(Error::ERR_INVALID_DATA, "Corrupt or truncated compressed data");
     }
-    deflateEnd(&stream);
-    out.resize(produced);
-    return out;
+    if (consumed != size) {
+        return Status::failure(Error::ERR_INVALID_DATA, "Bytes left over after the compressed data");
+    }
+    return Status::success();
+}
+
+Byte_array deflate_bytes(const uint8_t* data, size_t size) {
+    Deflater deflater;
+    return deflater.deflate(data, size);
 }
 
 Result<Byte_array> inflate_bytes(const uint8_t* data, size_t size, size_t expected_size) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return {Error::ERR_OUT_OF_MEMORY, "No memory for the inflater"};
-
-    Byte_array out(std::min(expected_size, FIRST_OUTPUT_BLOCK));
-    uint8_t spare = 0;  // zlib refuses a null output pointer even when told there is no room
-    size_t consumed = 0;
-    size_t produced = 0;
-    Error error = Error::OK;
-    std::string message;
-    while (true) {
-        if (produced == out.size() && out.size() < expected_size) {
-            out.resize(out.size() + std::min(out.size(), expected_size - out.size()));
-        }
-        const uInt in_slice = slice(size - consumed);
-        const uInt out_slice = slice(out.size() - produced);
-        stream.next_in = const_cast<Bytef*>(in_slice > 0 ? data + consumed : nullptr);
-        stream.avail_in = in_slice;
-        stream.next_out = out_slice > 0 ? out.data() + produced : &spare;
-        stream.avail_out = out_slice;
-        const int code = inflate(&stream, Z_NO_FLUSH);
-        consumed += in_slice - stream.avail_in;
-        produced += out_slice - stream.avail_out;
-        if (code == Z_STREAM_END) break;
-        if (code == Z_OK) continue;  // zlib says Z_OK only when it made progress
-        if (code == Z_BUF_ERROR) {
-            error = Error::ERR_INVALID_DATA;
-            message = produced == expected_size ? "Compressed data inflates to more than " +
-                                                      std::to_string(expected_size) + " bytes"
-                                                : "Compressed data is truncated";
-        } else if (code == Z_MEM_ERROR) {
-            error = Error::ERR_OUT_OF_MEMORY;
-            message = "No memory for the inflater";
-        } else {
-            error = Error::ERR_INVALID_DATA;
-            message = "Corrupt compressed data: " + zlib_message(stream, code);
-        }
-        break;
-    }
-    inflateEnd(&stream);
-    if (error != Error::OK) return {error, std::move(message)};
-    if (produced != expected_size) {
-        return {Error::ERR_INVALID_DATA, "Compressed data inflates to " + std::to_string(produced) +
-                                             " bytes instead of " + std::to_string(expected_size)};
-    }
-    if (consumed != size) return {Error::ERR_INVALID_DATA, "Bytes left over after the compressed data"};
+    Deflater deflater;
+    Byte_array out;
+    Status status = deflater.inflate(data, size, expected_size, out);
+    if (!status) return {status.error, std::move(status.message)};
     return out;
 }

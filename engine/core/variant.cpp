@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <random>
 
 static uint64_t mix(uint64_t x) {
     x ^= x >> 30;
@@ -36,6 +37,83 @@ static uint64_t hash_bytes(const void* data, size_t size) {
 }
 
 static constexpr size_t index_threshold = 16;
+
+// ---- The dictionaries' index hash ----
+//
+// Keys reach dictionaries from peers, and a fixed hash lets a peer pick keys that all land in one slot.
+// The index therefore hashes with SipHash-1-3 under a key drawn once per process. Nothing else sees these
+// hashes: iteration stays in insertion order, so runs stay deterministic.
+
+namespace {
+
+struct Sip_key {
+    uint64_t k0, k1;
+};
+
+const Sip_key& process_sip_key() {
+    static const Sip_key key = [] {
+        std::random_device device;
+        auto draw = [&] { return (uint64_t{device()} << 32) ^ device(); };
+        const uint64_t k0 = draw();
+        return Sip_key{k0, draw()};
+    }();
+    return key;
+}
+
+struct Sip_state {
+    uint64_t v0, v1, v2, v3;
+
+    void round() {
+        v0 += v1;
+        v1 = std::rotl(v1, 13);
+        v1 ^= v0;
+        v0 = std::rotl(v0, 32);
+        v2 += v3;
+        v3 = std::rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = std::rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = std::rotl(v1, 17);
+        v1 ^= v2;
+        v2 = std::rotl(v2, 32);
+    }
+    void absorb(uint64_t m) {
+        v3 ^= m;
+        round();
+        v0 ^= m;
+    }
+};
+
+uint64_t load_le64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The key's kind goes into the state first, so that int 1 and real 1.0 hash apart.
+uint64_t sip13(uint64_t kind, const uint8_t* data, size_t size) {
+    const Sip_key& key = process_sip_key();
+    Sip_state s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
+                key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
+    s.absorb(kind);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        s.absorb(load_le64(data + i));
+    uint64_t last = uint64_t{size & 0xff} << 56;
+    for (size_t k = 0; i + k < size; ++k)
+        last |= uint64_t{data[i + k]} << (8 * k);
+    s.absorb(last);
+    s.v2 ^= 0xff;
+    s.round();
+    s.round();
+    s.round();
+    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+}  // namespace
 
 // ---- Color ----
 
@@ -75,6 +153,46 @@ struct Dictionary::Index {
     Variant detached;             // what operator[] hands out for a key that cannot be stored
 };
 
+// Equal keys give equal words: reals go through hash_real, which folds -0.0 and every NaN.
+static size_t index_hash(const Variant& key) {
+    uint64_t words[4] = {};
+    size_t count = 0;
+    switch (key.type()) {
+        case Variant::Type::TEXT: {
+            const std::string& text = key.as_text();
+            return sip13(4, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        }
+        case Variant::Type::BOOL: words[count++] = key.as_bool(); break;
+        case Variant::Type::INT: words[count++] = static_cast<uint64_t>(key.as_int()); break;
+        case Variant::Type::REAL: words[count++] = hash_real(key.as_real()); break;
+        case Variant::Type::VECTOR2: {
+            const Vector2 v = key.as_vector2();
+            for (double c : {v.x, v.y})
+                words[count++] = hash_real(c);
+            break;
+        }
+        case Variant::Type::RECT2: {
+            const Rect2 r = key.as_rect2();
+            for (double c : {r.position.x, r.position.y, r.size.x, r.size.y})
+                words[count++] = hash_real(c);
+            break;
+        }
+        case Variant::Type::COLOR: {
+            const Color c = key.as_color();
+            for (double x : {c.r, c.g, c.b, c.a})
+                words[count++] = hash_real(x);
+            break;
+        }
+        default: break;  // null, and the non-scalars that never become keys
+    }
+    uint8_t bytes[sizeof words];
+    for (size_t w = 0; w < count; ++w) {
+        for (size_t b = 0; b < 8; ++b)
+            bytes[8 * w + b] = static_cast<uint8_t>(words[w] >> (8 * b));
+    }
+    return static_cast<size_t>(sip13(static_cast<uint64_t>(key.type()), bytes, 8 * count));
+}
+
 Dictionary::Dictionary() = default;
 Dictionary::~Dictionary() = default;
 Dictionary::Dictionary(Dictionary&& other) noexcept = default;
@@ -104,22 +222,51 @@ void Dictionary::rebuild_index() {
     }
     if (!index_) index_ = std::make_unique<Index>();
     size_t capacity = std::bit_ceil(entries_.size() * 2);
+    index_->slots.assign(capacity, 0);
+    for (size_t pos = 0; pos < entries_.size(); ++pos)
+        place_in_index(pos);
+}
+
+void Dictionary::place_in_index(size_t pos) {
     std::vector<uint32_t>& slots = index_->slots;
-    slots.assign(capacity, 0);
-    size_t mask = capacity - 1;
-    for (size_t pos = 0; pos < entries_.size(); ++pos) {
-        size_t i = entries_[pos].first.hash() & mask;
-        while (slots[i] != 0)
-            i = (i + 1) & mask;
-        slots[i] = static_cast<uint32_t>(pos + 1);
+    const size_t mask = slots.size() - 1;
+    size_t i = index_hash(entries_[pos].first) & mask;
+    while (slots[i] != 0)
+        i = (i + 1) & mask;
+    slots[i] = static_cast<uint32_t>(pos + 1);
+}
+
+void Dictionary::index_appended() {
+    if (entries_.size() < index_threshold) return;
+    if (!index_ || index_->slots.empty() || entries_.size() * 2 > index_->slots.size()) {
+        rebuild_index();
+        return;
     }
+    place_in_index(entries_.size() - 1);
+}
+
+size_t Dictionary::longest_probe() const {
+    if (!index_ || index_->slots.empty()) return 0;
+    const std::vector<uint32_t>& slots = index_->slots;
+    const size_t mask = slots.size() - 1;
+    size_t longest = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] == 0) continue;
+        const size_t home = index_hash(entries_[slots[i] - 1].first) & mask;
+        longest = std::max(longest, ((i - home) & mask) + 1);
+    }
+    return longest;
+}
+
+void Dictionary::reserve(size_t count) {
+    entries_.reserve(count);
 }
 
 ptrdiff_t Dictionary::position_of(const Variant& key) const {
     if (index_ && !index_->slots.empty()) {
         const std::vector<uint32_t>& slots = index_->slots;
         size_t mask = slots.size() - 1;
-        for (size_t i = key.hash() & mask;; i = (i + 1) & mask) {
+        for (size_t i = index_hash(key) & mask;; i = (i + 1) & mask) {
             uint32_t slot = slots[i];
             if (slot == 0) return -1;
             if (entries_[slot - 1].first == key) return slot - 1;
@@ -161,17 +308,7 @@ bool Dictionary::set(Variant key, Variant value) {
         return true;
     }
     entries_.emplace_back(std::move(key), std::move(value));
-    if (entries_.size() < index_threshold) return true;
-    std::vector<uint32_t>* slots = index_ ? &index_->slots : nullptr;
-    if (!slots || slots->empty() || entries_.size() * 2 > slots->size()) {
-        rebuild_index();
-        return true;
-    }
-    size_t mask = slots->size() - 1;
-    size_t i = entries_.back().first.hash() & mask;
-    while ((*slots)[i] != 0)
-        i = (i + 1) & mask;
-    (*slots)[i] = static_cast<uint32_t>(entries_.size());
+    index_appended();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -119,11 +120,21 @@ class Dictionary {
     bool operator==(const Dictionary& other) const;
     size_t hash() const;
 
+    void reserve(size_t count);
+    // For decoders that have already checked that the key is a scalar not yet present: the value is
+    // built in its place from `args`.
+    template <class... Args>
+    Variant& append_new(Variant key, Args&&... args);
+    // The most index slots a lookup of a present key walks through; 0 while there is no index.
+    size_t longest_probe() const;
+
   private:
     struct Index;  // hash slots, only built once a dictionary is large enough for them to pay off
 
     ptrdiff_t position_of(const Variant& key) const;
     void rebuild_index();
+    void place_in_index(size_t pos);
+    void index_appended();
 
     std::vector<Entry> entries_;
     std::unique_ptr<Index> index_;
@@ -251,9 +262,48 @@ struct std::hash<Variant> {
     size_t operator()(const Variant& v) const { return v.hash(); }
 };
 
-// Binary form: one tag byte then a little-endian payload. A file and wire format: once written, never change.
+// Binary form: a version byte, then the value with its types. It travels between machines and is kept in
+// save files inside compressed values: a change of layout takes a new version number.
+inline constexpr uint8_t BINARY_FORM_VERSION = 1;
+
+// Writes one whole binary form, appended to `out`, piece by piece: a caller can lay out an array from
+// parts without building it as a Variant first. `out` holds the finished form after finish() or once
+// the writer is gone, and the writer no longer touches it then; a kept buffer is reused without
+// reallocating.
+class Binary_writer {
+  public:
+    explicit Binary_writer(Byte_array& out);
+    ~Binary_writer();
+    Binary_writer(const Binary_writer&) = delete;
+    Binary_writer& operator=(const Binary_writer&) = delete;
+
+    void value(const Variant& v);
+    void array(const Array& items);
+    // The next `count` values written are the array's elements.
+    void array_head(size_t count);
+    void integer(int64_t v);
+    void text(std::string_view s);  // bytes that are not UTF-8 are written as U+FFFD
+    void finish();
+
+  private:
+    void dictionary(const Dictionary& d);
+    [[gnu::noinline]] void repaired_text(std::string_view s);
+    uint8_t* room(size_t n);
+    void grow(size_t n);
+    void put_byte(uint8_t b);
+    void put_varint(uint64_t v);
+    void put_tagged_reals(uint8_t tag, const double* values, size_t count);
+    void put_bytes(const uint8_t* data, size_t size);
+    void put_head(uint8_t short_tag, uint8_t long_tag, size_t count);
+
+    Byte_array& out_;
+    // Within out_, whose size runs ahead to its capacity while writing: the next byte and the end.
+    uint8_t* at_ = nullptr;
+    uint8_t* end_ = nullptr;
+};
+
 Byte_array encode_binary(const Variant& value);
-void encode_binary_into(const Variant& value, Byte_array& out);  // appends
+void encode_binary_into(const Variant& value, Byte_array& out);  // appends a whole form
 
 struct Decode_limits {
     // Nested arrays/dictionaries; 0 allows only non-containers. Decoding recurses once per level.
@@ -279,6 +329,13 @@ inline size_t Dictionary::size() const {
 }
 inline bool Dictionary::empty() const {
     return entries_.empty();
+}
+template <class... Args>
+Variant& Dictionary::append_new(Variant key, Args&&... args) {
+    Entry& entry = entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                         std::forward_as_tuple(std::forward<Args>(args)...));
+    index_appended();
+    return entry.second;
 }
 inline Dictionary::const_iterator Dictionary::begin() const {
     return entries_.begin();

@@ -17,7 +17,7 @@ std::string from(int sender) {
 
 }  // namespace
 
-Rpc_router::Rpc_router() : array_head_(encode_binary(Variant(Array{}))) {}
+Rpc_router::Rpc_router() = default;
 
 Rpc_router::Rpc_router(std::unique_ptr<Transport> transport) : Rpc_router() {
     transport_ = std::move(transport);
@@ -65,13 +65,13 @@ Status Rpc_router::call(std::string_view name, int target, Array args) {
     const bool local = entry->mode.call_local && (target == 0 || target == self);
     if (remote) {
         // [name, args...] written piecewise, so the arguments are not copied into a new Array.
-        packet_.assign(array_head_.begin(), array_head_.end());
-        const uint32_t count = static_cast<uint32_t>(args.size() + 1);
-        for (int i = 0; i < 4; ++i)
-            packet_[1 + i] = static_cast<uint8_t>(count >> (8 * i));
-        encode_binary_into(Variant(std::string_view(entry->name)), packet_);
+        packet_.clear();
+        Binary_writer writer(packet_);
+        writer.array_head(args.size() + 1);
+        writer.text(entry->name);
         for (const Variant& arg : args)
-            encode_binary_into(arg, packet_);
+            writer.value(arg);
+        writer.finish();
         if (packet_.size() > transport_->max_packet_size())
             return Status::failure(Error::ERR_INVALID_PARAMETER, "call " + shown(name) + " is " +
                                                                      std::to_string(packet_.size()) +

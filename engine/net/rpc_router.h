@@ -100,7 +100,6 @@ class Rpc_router {
     std::unordered_set<int> admitted_;
     std::vector<Transport_event> events_;
     Byte_array packet_;        // reused for every send
-    Byte_array array_head_;    // the binary form of an empty Array: tag then a u32 count
     uint64_t generation_ = 0;  // bumped with each transport change
     bool polling_ = false;
     std::shared_ptr<char> alive_ = std::make_shared<char>('\0');

@@ -21,6 +21,11 @@ struct Collision_shape {
     bool disabled = false;
 };
 
+// The shape put in world space, its owner placed at `owner`.
+inline Placed_shape place_shape(const Collision_shape& shape, const Placement& owner) {
+    return place_shape(shape.shape, compose(owner, {shape.offset, shape.rotation}));
+}
+
 // Something with shapes in a Physics_world: the nearest Physics_world among its ancestors, joined
 // when it enters the tree and left when it exits. Shapes follow the object's global position and
 // rotation (scale does not resize them). Changes to shapes, layers and masks count at once.
@@ -73,7 +78,9 @@ class Collision_object2d : public Node2D {
     // The Node2D ancestors up to the first that is not one; only changes through a tree exit and entry.
     std::vector<const Node2D*> chain_;
     uint64_t sequence_ = 0;        // registration order in the world
-    Placement indexed_placement_;  // static bodies: where the world last indexed them
+    Placement indexed_placement_;  // where the world last indexed it
+    uint32_t mover_slot_ = 0;      // moving bodies: where the world files it
+    uint64_t moved_round_ = 0;     // moving bodies: the world's round of its last move
 };
 
 // A body that blocks others: static, character or rigid.

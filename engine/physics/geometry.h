@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/variant.h"
@@ -25,6 +26,14 @@ struct Placement {
     Vector2 origin;
     double rotation = 0;
 };
+
+inline bool is_finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+inline bool same_placement(const Placement& a, const Placement& b) {
+    return a.origin == b.origin && a.rotation == b.rotation;
+}
 
 // A shape's core put in world space, ready for the pair tests.
 struct Placed_shape {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/box_grid.h"
 #include "engine/physics/collision_object2d.h"
 #include "engine/physics/geometry.h"
 #include "engine/scene/node.h"
@@ -20,6 +21,14 @@
 // the others where they stand at that moment. With auto_step the world steps in its own
 // physics_process, which the tree calls before its descendants': the characters those move are in
 // the next tick's lists. Without it the caller steps the world when it likes.
+//
+// Moving bodies are found through a grid of where they were last seen, which follows every move the
+// world makes, and reads again a body that just joined. With up to 32 of them, the world reads where
+// each stands before every move. With more, one put in place by code instead (a restore, a teleport)
+// is read where it stands at the start of the next round: every step, every refresh_movers(), and a
+// body moving a second time begin one. Until then, if it was put more than 64 units away from where
+// it was seen, the moves near its new place may not see it. Immediate queries always see every body
+// where it stands.
 class Physics_world : public Node {
   public:
     explicit Physics_world(std::string name = "Physics_world");
@@ -32,6 +41,8 @@ class Physics_world : public Node {
     uint64_t step_count() const { return steps_; }
     // Static bodies are indexed once; one whose transform changed is indexed again here (step() does it).
     void refresh_statics();
+    // Begins a round: reads where every moving body stands now (step() does it).
+    void refresh_movers();
 
     // The objects whose enabled shapes overlap `shape` placed at `at` now, in registration order.
     std::vector<Collision_object2d*> intersect_shape(const Shape2d& shape, const Placement& at, uint32_t mask,
@@ -62,6 +73,15 @@ class Physics_world : public Node {
         double fraction;
         Separation separation;
     };
+    struct Placed_part {
+        Collision_object2d* object;
+        uint32_t shape;
+        Placed_shape placed;
+    };
+    struct Near_mover {
+        Collision_object2d* object;
+        Placement at;
+    };
     struct Pending_signal {
         enum Kind { AREA_EXITED, AREA_ENTERED, BODY_EXITED, BODY_ENTERED } kind;
         Area2d* area;
@@ -78,6 +98,10 @@ class Physics_world : public Node {
     void ensure_static_index();
     void rebuild_static_index();
     void query_static_index(const Aabb& box);  // into static_hits_, in entry order
+    void index_mover(Collision_object2d& object, const Placement& at);
+    void begin_move(Collision_object2d& object);
+    // Into near_movers_, in registration order: the moving bodies with a shape whose box may overlap `box`.
+    void query_movers(const Aabb& box);
 
     bool place_own_shapes(const Collision_object2d& object, const Placement& at);
     void gather_obstacles(const Collision_object2d& self, const Aabb& box);
@@ -101,8 +125,20 @@ class Physics_world : public Node {
     std::vector<uint32_t> entry_stamp_;
     uint32_t stamp_ = 0;
 
+    static constexpr size_t read_before_each_move_up_to = 32;
+    static constexpr double placed_by_code_slack = 64;
+    Box_grid mover_grid_;
+    std::vector<Aabb> mover_boxes_;  // by slot: around its shapes where it was last seen
+    Box_grid area_grid_;             // the area shapes of the last step, by their index in placed_areas_
+    std::vector<Placed_part> placed_areas_;
+    std::vector<Collision_object2d*> mover_slots_;  // by the slot each is filed under; null when free
+    std::vector<uint32_t> free_slots_;
+    std::vector<Collision_object2d*> unseen_movers_;  // joined since the last query
+    uint64_t round_ = 1;
+
     // Scratch reused from call to call.
-    std::vector<uint32_t> static_hits_;
+    std::vector<uint32_t> static_hits_, mover_hits_, area_hits_;
+    std::vector<Near_mover> near_movers_;
     std::vector<Placed_shape> own_, placed_pool_;
     std::vector<uint32_t> own_index_;
     std::vector<Candidate> candidates_;

@@ -17,7 +17,7 @@ using Surface = std::unique_ptr<SDL_Surface, Surface_free>;
 
 }  // namespace
 
-Result<Decoded_resource> decode_image(std::string bytes, std::string_view path) {
+Result<Decoded_resource> decode_image_pixels(std::string bytes, std::string_view path) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return {Error::ERR_OUT_OF_MEMORY, SDL_GetError()};
     const Surface loaded(IMG_Load_RW(source, 1));
@@ -46,5 +46,5 @@ void add_image_decoders(Decoder_registry& decoders) {
     // Once on the main thread: SDL_image sets its format libraries up lazily, which is not safe to race.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     for (const char* extension : {".png", ".jpg", ".jpeg", ".bmp"})
-        decoders.add(extension, decode_image);
+        decoders.add(extension, decode_image_pixels);
 }

@@ -18,7 +18,7 @@ struct Image {
 };
 
 // Any format SDL_image reads (PNG, JPEG, BMP, ...), from memory; needs no renderer and no window.
-Result<Decoded_resource> decode_image(std::string bytes, std::string_view path);
+Result<Decoded_resource> decode_image_pixels(std::string bytes, std::string_view path);
 
-// decode_image for ".png", ".jpg", ".jpeg" and ".bmp".
+// decode_image_pixels for ".png", ".jpg", ".jpeg" and ".bmp".
 void add_image_decoders(Decoder_registry& decoders);

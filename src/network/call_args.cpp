@@ -82,8 +82,9 @@ bool is_game_mode(int64_t mode) {
     return mode >= 0 && mode < static_cast<int64_t>(Config::GAME_MODES.size());
 }
 
-bool is_skin_or_empty(const Array& skin) {
-    return skin.empty() || Pimlet_skin::is_valid_array(skin);
+Array skin_from_peer(const Array& skin, int peer) {
+    if (skin.empty()) return skin;
+    return Pimlet_skin::repaired_array(skin, "peer " + std::to_string(peer));
 }
 
 bool is_translation_key(const std::string& text) {

@@ -71,8 +71,9 @@ Status declare_call(Rpc_router& router, std::string name, Rpc_mode mode, Call_sh
 
 // An index in Config::GAME_MODES.
 bool is_game_mode(int64_t mode);
-// A skin array may be empty (no skin chosen), else it must be a whole skin.
-bool is_skin_or_empty(const Array& skin);
+// A skin array as a peer sent it: empty (no skin chosen) stays empty, anything else comes back repaired,
+// each repair logged.
+Array skin_from_peer(const Array& skin, int peer);
 // A translation key as the host sends it: capitals, digits and underscores.
 bool is_translation_key(const std::string& text);
 // A timestamp as it travels: the five-element array of its fields.

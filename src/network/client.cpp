@@ -202,26 +202,28 @@ void Client::on_connection_refused(const Array& args) {
 void Client::on_add_peer(const Array& args) {
     const int peer_id = static_cast<int>(args[0].as_int());
     const int64_t status = args[3].as_int();
-    if (peer_id < Transport::HOST_ID || !Peer::is_status(status) || !is_skin_or_empty(args[2].as_array())) {
-        debug().print("Ignored Client.add_peer with a bad id, skin or status for peer ", peer_id);
+    if (peer_id < Transport::HOST_ID || !Peer::is_status(status)) {
+        debug().print("Ignored Client.add_peer with a bad id or status for peer ", peer_id);
         return;
     }
     debug().print("Add peer ", peer_id);
-    network_.put_peer(std::make_shared<Peer>(peer_id, args[1].as_text(), args[2].as_array(),
+    network_.put_peer(std::make_shared<Peer>(peer_id, args[1].as_text(),
+                                             skin_from_peer(args[2].as_array(), peer_id),
                                              static_cast<Peer::Status>(status)));
     network_.peers_changed.emit();
 }
 
 void Client::on_update_peer(const Array& args) {
     const int peer_id = static_cast<int>(args[0].as_int());
-    if (!is_skin_or_empty(args[2].as_array()) || !is_game_mode(args[3].as_int())) {
-        debug().print("Ignored Client.update_peer with a bad skin or mode for peer ", peer_id);
+    if (!is_game_mode(args[3].as_int())) {
+        debug().print("Ignored Client.update_peer with a bad mode for peer ", peer_id);
         return;
     }
     std::shared_ptr<Peer> peer = known_peer("Client.update_peer", peer_id);
     if (!peer) return;
     peer->pimlet_name = args[1].as_text();
-    if (!args[2].as_array().empty()) peer->skin.from_array(args[2].as_array());
+    const Array skin = skin_from_peer(args[2].as_array(), peer_id);
+    if (!skin.empty()) peer->skin.from_array(skin);
     peer->game_mode = static_cast<int>(args[3].as_int());
     network_.peers_changed.emit();
 }

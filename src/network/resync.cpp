@@ -317,11 +317,11 @@ void Resync::send_answers(const std::vector<Record>& records) {
     const auto& timestamps = timeline_.timestamps();
     const int newest = static_cast<int>(timestamps.size()) - 1;
     for (const Record& record : records) {
-        Array sent;
+        // Written straight from the timestamps into their sent form.
+        std::vector<const Timestamp*> sent;
         sent.reserve(static_cast<size_t>(newest - record.index + 1));
         for (int i = record.index; i <= newest; ++i) {
-            if (const auto& timestamp = timestamps[static_cast<size_t>(i)])
-                sent.push_back(timestamp->to_sent_form());
+            if (const auto& timestamp = timestamps[static_cast<size_t>(i)]) sent.push_back(timestamp.get());
         }
         const size_t wanted = sent.size();
         const std::optional<Variant> compressed = fitting_answer(sent);
@@ -337,7 +337,7 @@ void Resync::send_answers(const std::vector<Record>& records) {
     }
 }
 
-std::optional<Variant> Resync::fitting_answer(Array& list) const {
+std::optional<Variant> Resync::fitting_answer(std::vector<const Timestamp*>& list) {
     // What the guest takes: it decompresses no more than the network's value limit, and drops a
     // packet past its own cap, the default one.
     const Transport* transport = network_.transport();
@@ -346,9 +346,11 @@ std::optional<Variant> Resync::fitting_answer(Array& list) const {
     const double room = cap > ANSWER_HEADROOM ? static_cast<double>(cap - ANSWER_HEADROOM) : 0;
     const auto limit = static_cast<double>(Utils::NETWORK_VALUE_LIMIT);
     while (!list.empty()) {
-        Variant whole(std::move(list));
-        Variant compressed = Utils::compress(whole);
-        list = std::move(*whole.array_ptr());
+        Variant compressed = timeline_.packer().compress_written([&](Binary_writer& writer) {
+            writer.array_head(list.size());
+            for (const Timestamp* timestamp : list)
+                timestamp->write_sent_form(writer);
+        });
         const Array& pair = compressed.as_array();
         const auto serialised = static_cast<double>(pair[0].as_int());
         const auto packed = static_cast<double>(pair[1].as_byte_array().size());

@@ -135,7 +135,7 @@ class Resync : public Object, public Timeline_resync {
     bool merge_guest_messages();
     bool map_messages();
     void send_answers(const std::vector<Record>& records);
-    std::optional<Variant> fitting_answer(Array& list) const;
+    std::optional<Variant> fitting_answer(std::vector<const Timestamp*>& list);
     bool replay_answer();
     void write_snapshots(Timestamp& into, const Set& objects);
     void peer_left(int peer);

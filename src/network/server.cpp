@@ -171,12 +171,14 @@ void Server::on_init_peer(int sender, const Array& args) {
 
 void Server::on_update_peer(int sender, const Array& args) {
     if (!on_host()) return;
-    if (!is_skin_or_empty(args[1].as_array()) || !is_game_mode(args[2].as_int())) {
-        debug().print("Ignored Server.update_peer with a bad skin or mode from peer ", sender);
+    if (!is_game_mode(args[2].as_int())) {
+        debug().print("Ignored Server.update_peer with a bad mode from peer ", sender);
         return;
     }
     if (!known_sender("Server.update_peer", sender)) return;
-    client_.update_peer(sender, args[0].as_text(), args[1].as_array(), static_cast<int>(args[2].as_int()));
+    // Repaired here, so that every guest is handed the same usable skin.
+    client_.update_peer(sender, args[0].as_text(), skin_from_peer(args[1].as_array(), sender),
+                        static_cast<int>(args[2].as_int()));
 }
 
 void Server::on_update_peer_status(int sender, const Array& args) {

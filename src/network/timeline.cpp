@@ -8,6 +8,7 @@
 #include "app.h"
 #include "engine/core/log_text.h"
 #include "engine/physics/collision_object2d.h"
+#include "engine/physics/physics_world.h"
 #include "network/client.h"
 #include "network/network.h"
 #include "network/resync.h"
@@ -170,7 +171,7 @@ void Timeline::apply_frame_events(Timestamp& newest) {
 
 void Timeline::send_to_host(const Timestamp& newest) {
     const Status sent = server_.sync_client_events(
-        server_id_, clamp_to_int(current_time_ - server_snapshot_time_), newest.compressed());
+        server_id_, clamp_to_int(current_time_ - server_snapshot_time_), newest.compressed(packer_));
     if (!sent.ok()) debug().print("Could not send ", newest.to_text(), " to the host: ", sent.message);
 }
 
@@ -431,6 +432,14 @@ void Timeline::resimulate(const std::vector<Stepped>& objects, double ms) {
             if (still_there(one)) one.object->rewind_process(seconds);
         }
     };
+    // Restores and applied events put bodies back without moving them: each world reads where they
+    // stand before the first move it makes here.
+    refreshed_worlds_.clear();
+    resimulating_ = true;
+    struct Done {
+        bool& resimulating;
+        ~Done() { resimulating = false; }
+    } done{resimulating_};
     double clock = static_cast<double>(current_time_);
     while (remaining > rewind_delta_) {
         step(rewind_delta_);
@@ -461,6 +470,12 @@ void Timeline::end_rewind() {
 
 bool Timeline::move_and_slide(Character_body2d& body) {
     if (physics_delta_ratio_ == 0) return false;
+    Physics_world* world = body.world();
+    if (resimulating_ && world &&
+        std::find(refreshed_worlds_.begin(), refreshed_worlds_.end(), world) == refreshed_worlds_.end()) {
+        refreshed_worlds_.push_back(world);
+        world->refresh_movers();
+    }
     const Vector2 velocity = body.velocity;
     body.velocity = velocity * physics_delta_ratio_;
     const bool met = body.move_and_slide(rewind_delta_ / 1000);

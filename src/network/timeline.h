@@ -19,6 +19,7 @@ class Client;
 class Clock;
 class Config;
 class Network;
+class Physics_world;
 class Resync;
 class Server;
 class Synced_object;
@@ -154,6 +155,8 @@ class Timeline : public Node, public Timeline_link {
     void set_server_snapshot_time(int64_t time) { server_snapshot_time_ = time; }
     // The host's merges, the guest's replays and the contested accesses of this timeline.
     Resync& resync() { return *own_resync_; }
+    // Kept across frames for everything the timeline compresses.
+    Value_packer& packer() { return packer_; }
     // Another resynchronisation in its place; null puts back the timeline's own. Clear before it dies.
     void set_resync(Timeline_resync* resync);
 
@@ -207,6 +210,8 @@ class Timeline : public Node, public Timeline_link {
     int server_id_ = 0;
     int64_t server_snapshot_time_ = 0;
     double physics_delta_ratio_ = 1;
+    bool resimulating_ = false;
+    std::vector<Physics_world*> refreshed_worlds_;  // in this re-simulation
 
     bool syncing_ = false;
     bool saving_ = false;
@@ -222,6 +227,7 @@ class Timeline : public Node, public Timeline_link {
 
     std::unique_ptr<Resync> own_resync_;
     Timeline_resync* resync_ = nullptr;
+    Value_packer packer_;
 };
 
 // The Timeline service of the App that is stepping.

@@ -55,8 +55,33 @@ Variant Timestamp::to_sent_form() const {
     return Array{id, time, snapshot, std::move(sent_events), std::move(sent_interactions)};
 }
 
+void Timestamp::write_sent_form(Binary_writer& writer) const {
+    writer.array_head(5);
+    writer.integer(id);
+    writer.integer(time);
+    writer.array(snapshot);
+    writer.array_head(events.size());
+    for (const Event& event : events) {
+        writer.array_head(3);
+        writer.integer(event.object_id);
+        writer.text(event.method);
+        writer.value(event.argument);
+    }
+    writer.array_head(interactions.size());
+    for (const std::vector<int>& list : interactions) {
+        writer.array_head(list.size());
+        for (int other : list)
+            writer.integer(other);
+    }
+}
+
 Variant Timestamp::compressed() const {
-    return Utils::compress(to_sent_form());
+    Value_packer packer;
+    return compressed(packer);
+}
+
+Variant Timestamp::compressed(Value_packer& packer) const {
+    return packer.compress_written([this](Binary_writer& writer) { write_sent_form(writer); });
 }
 
 Result<Timestamp> Timestamp::from_sent_form(const Variant& form, size_t registry_size) {

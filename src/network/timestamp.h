@@ -9,6 +9,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/variant.h"
+#include "utils/value_packer.h"
 
 // Rounds to the nearest integer, halves away from zero, saturating; NaN gives 0.
 inline int64_t round_half_away(double value) {
@@ -56,8 +57,11 @@ class Timestamp {
 
     // [id, time, snapshot, events, interactions], events as [id, name, argument].
     Variant to_sent_form() const;
+    // The sent form written straight into its binary form, as to_sent_form() would encode.
+    void write_sent_form(Binary_writer& writer) const;
     // The sent form as it travels: Utils::compress of it.
     Variant compressed() const;
+    Variant compressed(Value_packer& packer) const;
 
     // For what a peer sent. Refuses, with a message and never in part, anything but the sent form of
     // a timestamp for a registry of `registry_size` slots: five fields; an int32 id of 0 or more; an

@@ -1,19 +1,13 @@
 #include "platform/platform.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "engine/net/enet_transport.h"
+#include "pimlet/pimlet_config.h"
 #include "utils/debug.h"
 #include "utils/prng.h"
 
 namespace {
-
-// Until the pimlet tables bring their list of names.
-constexpr std::array<std::string_view, 8> STAND_IN_NAMES = {"Alix", "Basile", "Capucine", "Dorian",
-                                                            "Elsa", "Firmin", "Gaspard",  "Hortense"};
 
 Result<std::unique_ptr<Transport>> as_transport(Result<std::unique_ptr<Enet_transport>> made) {
     if (!made.ok()) return {made.error(), made.message()};
@@ -43,8 +37,7 @@ std::string Platform::default_name(bool player2) const {
         std::string own = user_name();
         if (!own.empty()) return own;
     }
-    const std::vector<std::string_view> names(STAND_IN_NAMES.begin(), STAND_IN_NAMES.end());
-    return std::string(PRNG::random_element(names));
+    return PRNG::random_element(pimlet_config().POSSIBLE_NAMES);
 }
 
 Task<> Platform::store_stats() {

@@ -45,8 +45,8 @@ class Platform : public Node {
     std::string error_message;  // the details, for the log
 
     virtual std::string user_name() const { return {}; }
-    // Player 1 takes the user name when there is one; otherwise, and always for player 2, a name drawn
-    // anew from this machine's generator.
+    // Player 1 takes the user name when there is one; otherwise, and always for player 2, a pimlet name
+    // drawn anew from this machine's generator.
     virtual std::string default_name(bool player2 = false) const;
     virtual Task<> store_stats();
     // Whatever the platform asks before hosting; true to go on.

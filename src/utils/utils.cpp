@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app.h"
-#include "engine/core/compression.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
 #include "utils/containers/set.h"
 #include "utils/debug.h"
+#include "utils/value_packer.h"
 
 namespace {
 
@@ -53,29 +53,13 @@ bool add_value(Variant& a, const Variant& b) {
 // ---- Compressed values ----
 
 Variant Utils::compress(const Variant& value) {
-    const Byte_array bytes = encode_binary(value);
-    return Array{static_cast<int64_t>(bytes.size()), deflate_bytes(bytes.data(), bytes.size())};
+    Value_packer packer;
+    return packer.compress(value);
 }
 
 Result<Variant> Utils::decompress(const Variant& compressed, size_t max_size) {
-    const Array* pair = compressed.array_ptr();
-    if (!pair || pair->size() != 2 || !(*pair)[0].is_int() || !(*pair)[1].is_byte_array()) {
-        return {Error::ERR_INVALID_DATA, "A compressed value is [byte count, bytes]"};
-    }
-    const int64_t count = (*pair)[0].as_int();
-    if (count < 0 || static_cast<uint64_t>(count) > max_size) {
-        return {Error::ERR_INVALID_DATA, "Compressed value declares " + std::to_string(count) +
-                                             " bytes, outside 0 to " + std::to_string(max_size)};
-    }
-    const Byte_array& packed = (*pair)[1].as_byte_array();
-    Result<Byte_array> bytes = inflate_bytes(packed.data(), packed.size(), static_cast<size_t>(count));
-    if (!bytes.ok()) return {bytes.error(), bytes.message()};
-    // The decoder also charges the memory of what it builds, up to one Variant per serialised byte (a
-    // null in an array). The serialised size is the limit that matters; the memory it implies is allowed.
-    Decode_limits limits;
-    constexpr size_t per_byte = sizeof(Variant);
-    limits.max_size = max_size > SIZE_MAX / per_byte ? SIZE_MAX : max_size * per_byte;
-    return decode_binary(bytes.value(), limits);
+    Value_packer packer;
+    return packer.decompress(compressed, max_size);
 }
 
 // ---- Waiting and timers ----

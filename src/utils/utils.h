@@ -33,6 +33,7 @@ class Utils : public Node {
     Utils() : Node("Utils") {}
 
     // ---- Compressed values: [serialised byte count, DEFLATE of the serialisation] ----
+    // One-off calls; a caller that packs every frame keeps a Value_packer.
 
     static Variant compress(const Variant& value);
     // For untrusted input (peers, save files): anything but a well-formed value whose serialisation

@@ -42,10 +42,10 @@ class Test_app {
         std::ofstream(setup_.data_dir / name) << text;
     }
 
-    // prepare runs before the services start, e.g. to register scenes.
-    App& start(const std::function<void(App&)>& prepare = {}) {
+    // `before` sees the App built but not started, for switches its services read at start-up.
+    App& start(const std::function<void(App&)>& before = {}) {
         app_ = std::make_unique<App>(setup_);
-        if (prepare) prepare(*app_);
+        if (before) before(*app_);
         app_->start();
         scope_ = std::make_unique<App::Scope>(*app_);
         return *app_;

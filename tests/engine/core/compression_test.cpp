@@ -72,6 +72,48 @@ TEST(Compression, RoundTripsWhateverTheContent) {
     EXPECT_LT(deflated(Byte_array(100000, 7)).size(), 1000u);
 }
 
+// Streams of other compressors and settings, as older builds wrote them, still read.
+TEST(Compression, ReadsStreamsOfOtherSettings) {
+    struct Setting {
+        int level, window_bits, mem_level;
+    };
+    for (const Setting& s : {Setting{2, 9, 3}, Setting{2, 12, 6}, Setting{6, 15, 8}, Setting{9, 15, 9}}) {
+        for (size_t size : {size_t{0}, size_t{1}, size_t{3000}, size_t{70000}}) {
+            const Byte_array input = sample_bytes(size);
+            z_stream stream{};
+            ASSERT_EQ(
+                deflateInit2(&stream, s.level, Z_DEFLATED, s.window_bits, s.mem_level, Z_DEFAULT_STRATEGY),
+                Z_OK);
+            Byte_array packed(deflateBound(&stream, static_cast<uLong>(size)));
+            stream.next_in = const_cast<Bytef*>(input.data());
+            stream.avail_in = static_cast<uInt>(size);
+            stream.next_out = packed.data();
+            stream.avail_out = static_cast<uInt>(packed.size());
+            ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+            packed.resize(stream.total_out);
+            deflateEnd(&stream);
+            Result<Byte_array> back = inflated(packed, size);
+            ASSERT_TRUE(back.ok()) << s.level << "/" << s.window_bits << ", " << size << ": "
+                                   << back.message();
+            EXPECT_EQ(back.value(), input);
+        }
+    }
+}
+
+// One deflater serves many calls of every size, in any order.
+TEST(Compression, AKeptDeflaterServesCallAfterCall) {
+    Deflater deflater;
+    Byte_array out;
+    for (size_t size : {size_t{300000}, size_t{10}, size_t{0}, size_t{5000}, size_t{10}}) {
+        const Byte_array input = sample_bytes(size);
+        const Byte_array packed = deflater.deflate(input.data(), input.size());
+        EXPECT_EQ(packed, deflated(input));
+        ASSERT_TRUE(deflater.inflate(packed.data(), packed.size(), size, out)) << size;
+        EXPECT_EQ(out, input);
+        EXPECT_FALSE(deflater.inflate(packed.data(), packed.size(), size + 1, out)) << size;
+    }
+}
+
 TEST(Compression, RejectsAWrongDeclaredSize) {
     const Byte_array input = sample_bytes(5000);
     const Byte_array packed = deflated(input);

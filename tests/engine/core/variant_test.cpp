@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -260,6 +261,41 @@ TEST(Dictionary, large_dictionary_matches_a_model) {
     EXPECT_FALSE(d.has(order[1]));
     d.set(order[1], 1);
     EXPECT_EQ(d.size(), 1u);
+}
+
+// Keys that all share one slot under the values' own hash still spread over the index.
+TEST(Dictionary, keys_chosen_to_collide_spread_over_the_index) {
+    const std::vector<int64_t> keys = keys_with_one_hash_slot(4000);
+    for (int64_t key : keys)
+        ASSERT_EQ(Variant(key).hash() & 0xfffff, 0u);
+    Dictionary d;
+    for (size_t i = 0; i < keys.size(); ++i)
+        d.set(keys[i], static_cast<int64_t>(i));
+    ASSERT_EQ(d.size(), keys.size());
+    EXPECT_LT(d.longest_probe(), 64u);
+    for (size_t i = 0; i < keys.size(); ++i)
+        ASSERT_EQ(d.get(keys[i]), Variant(static_cast<int64_t>(i)));
+    EXPECT_EQ(d.keys().front(), Variant(keys.front()));
+    EXPECT_EQ(d.keys().back(), Variant(keys.back()));
+    EXPECT_EQ(Dictionary{}.longest_probe(), 0u);
+}
+
+// Through the index, keys that are equal but not bit-equal are one key.
+TEST(Dictionary, index_finds_equal_keys_of_other_bits) {
+    Dictionary d;
+    for (int i = 0; i < 40; ++i)
+        d.set(i, i);
+    const double odd_nan = std::bit_cast<double>(uint64_t{0xfff0000000000123});
+    d.set(-0.0, "zero");
+    d.set(nan_value, "nan");
+    d.set(Vector2{-0.0, odd_nan}, "vector");
+    d.set(Color{0, 0, 0, -0.0}, "color");
+    EXPECT_EQ(d.get(0.0), Variant("zero"));
+    EXPECT_EQ(d.get(odd_nan), Variant("nan"));
+    EXPECT_EQ(d.get(Vector2{0.0, nan_value}), Variant("vector"));
+    EXPECT_EQ(d.get(Color{-0.0, 0, 0, 0}), Variant("color"));
+    EXPECT_EQ(d.get(0), Variant(0));  // the int stays apart from the real
+    EXPECT_EQ(d.size(), 44u);
 }
 
 TEST(Vector2, arithmetic_and_geometry) {

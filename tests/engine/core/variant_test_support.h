@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/variant.h"
 
@@ -68,4 +69,36 @@ inline Variant sample_value() {
                Array{Array{}, Dictionary{}},
                std::numeric_limits<double>::infinity()};
     return Dictionary{{"list", list}, {"inner", inner}, {"empty", ""}, {Vector2{0, 0}, "vector key"}};
+}
+
+// Int keys whose Variant::hash() values share their low 20 bits, so that an index that takes its slots
+// from those bits puts them all in one run: built by inverting the hash's final mixer.
+inline std::vector<int64_t> keys_with_one_hash_slot(size_t count) {
+    auto inverse = [](uint64_t m) {
+        uint64_t y = m;
+        for (int i = 0; i < 6; ++i)
+            y *= 2 - m * y;
+        return y;
+    };
+    auto mix = [](uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        return x ^ (x >> 31);
+    };
+    auto unmix = [&](uint64_t x) {
+        x ^= (x >> 31) ^ (x >> 62);
+        x *= inverse(0x94d049bb133111ebULL);
+        x ^= (x >> 27) ^ (x >> 54);
+        x *= inverse(0xbf58476d1ce4e5b9ULL);
+        return x ^ (x >> 30) ^ (x >> 60);
+    };
+    const uint64_t seed = mix(static_cast<uint64_t>(Variant::Type::INT) + 1);
+    std::vector<int64_t> keys;
+    for (uint64_t k = 1; k <= count; ++k) {
+        const uint64_t mixed_input = unmix(k << 20);
+        keys.push_back(static_cast<int64_t>((mixed_input ^ seed) - 0x9e3779b97f4a7c15ULL - (seed << 6)));
+    }
+    return keys;
 }

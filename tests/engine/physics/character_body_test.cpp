@@ -259,6 +259,55 @@ TEST(Character_body, PushesOtherCharactersNeverAndMovesFreelyOutsideAWorld) {
     EXPECT_EQ(loose.real_velocity(), (Vector2{60, -30}));
 }
 
+TEST(Character_body, TwoObstaclesMetAtTheSamePointReportTheFirstRegistered) {
+    enum class Kind { STATIC, CHARACTER, RIGID };
+    struct Case {
+        const char* name;
+        Kind first, second;
+        bool first_above;
+    };
+    const std::vector<Case> cases = {
+        {"two statics", Kind::STATIC, Kind::STATIC, true},
+        {"two statics, the first below", Kind::STATIC, Kind::STATIC, false},
+        {"two characters", Kind::CHARACTER, Kind::CHARACTER, false},
+        {"a character, then a static", Kind::CHARACTER, Kind::STATIC, true},
+        {"a static, then a character", Kind::STATIC, Kind::CHARACTER, false},
+        {"a ball, then a static", Kind::RIGID, Kind::STATIC, false},
+        {"a static, then a ball", Kind::STATIC, Kind::RIGID, true},
+    };
+    auto add = [](Physics_scene& scene, Kind kind, Vector2 at) -> Collision_object2d& {
+        Collision_object2d* object = nullptr;
+        if (kind == Kind::STATIC) object = &scene.world.emplace_child<Static_body2d>();
+        if (kind == Kind::CHARACTER) object = &scene.world.emplace_child<Character_body2d>();
+        if (kind == Kind::RIGID) object = &scene.world.emplace_child<Rigid_body2d>();
+        object->position = at;
+        object->add_shape(Shape2d::rectangle({20, 40}));
+        return *object;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Physics_scene scene;
+        // Their faces in line at x = 90: the mover's front meets both at once.
+        Collision_object2d& first = add(scene, test.first, {100, test.first_above ? -30.0 : 30.0});
+        add(scene, test.second, {100, test.first_above ? 30.0 : -30.0});
+        Character_body2d& mover = scene.character({0, 0}, Shape2d::rectangle({40, 100}));
+        mover.velocity = {6000, 0};
+        ASSERT_TRUE(mover.move_and_slide(dt));
+        EXPECT_EQ(mover.get_slide_collision(0).collider, &first);
+        EXPECT_NEAR(mover.position.x, 70 - mover.safe_margin, 1e-9);
+    }
+    // Two shapes of one body: the first added.
+    Physics_scene scene;
+    Static_body2d& wall = scene.world.emplace_child<Static_body2d>();
+    wall.position = {100, 0};
+    wall.add_shape(Shape2d::rectangle({20, 40}), {0, 30});
+    wall.add_shape(Shape2d::rectangle({20, 40}), {0, -30});
+    Character_body2d& mover = scene.character({0, 0}, Shape2d::rectangle({40, 100}));
+    mover.velocity = {6000, 0};
+    ASSERT_TRUE(mover.move_and_slide(dt));
+    EXPECT_EQ(mover.get_slide_collision(0).collider_shape, 0);
+}
+
 TEST(Character_body, GetsOutOfAnOverlapItWasPutIn) {
     Physics_scene scene;
     Static_body2d& block = scene.wall({-100, 0}, {100, 0}, 40);

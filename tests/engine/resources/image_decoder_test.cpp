@@ -38,7 +38,7 @@ std::string encoded(bool png) {
 
 TEST(ImageDecoderTest, FilesBecomeRgbaPixels) {
     for (const bool png : {true, false}) {
-        const Result<Decoded_resource> decoded = decode_image(encoded(png), png ? "a.png" : "a.bmp");
+        const Result<Decoded_resource> decoded = decode_image_pixels(encoded(png), png ? "a.png" : "a.bmp");
         ASSERT_TRUE(decoded) << decoded.message();
         const Image* image = decoded.value().get<Image>();
         ASSERT_NE(image, nullptr);
@@ -52,7 +52,7 @@ TEST(ImageDecoderTest, DamagedFilesAreRefused) {
     const std::string png = encoded(true);
     for (const std::string& bytes :
          {std::string(), std::string("not an image"), png.substr(0, png.size() / 2)}) {
-        const Result<Decoded_resource> decoded = decode_image(bytes, "a.png");
+        const Result<Decoded_resource> decoded = decode_image_pixels(bytes, "a.png");
         EXPECT_FALSE(decoded) << bytes.size();
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "network/net_harness.h"
 #include "utils/utils.h"
 
@@ -136,6 +138,15 @@ struct Timeline_record : Timeline_link {
 
 const Array TIMESTAMP{1, 250, Dictionary{}, Array{}, Dictionary{}};
 
+// A hand-made guest that has shaken hands with the host, so that its calls are heard.
+Raw_peer& greeted_raw_peer(Net_harness& net, int id) {
+    Raw_peer& raw = net.add_raw_peer(id);
+    EXPECT_TRUE(net.run_until([&] { return !raw.router.transport()->connected_peers().empty(); }));
+    raw.send("Server.init_peer", {Dictionary{{"version", 400}}});
+    net.step(10);
+    return raw;
+}
+
 }  // namespace
 
 TEST(Forged_calls, AreIgnoredAndTheHostCarriesOn) {
@@ -162,8 +173,8 @@ TEST(Forged_calls, AreIgnoredAndTheHostCarriesOn) {
          {"Server.update_peer_status", 1, Variant(), Dictionary{}, 4},
          "arguments for at most"},
         {"name over the cap", {"Server.update_peer", long_name, Array{}, 0}, "over its size limit"},
-        {"mode out of range", {"Server.update_peer", "Ann", Array{}, 7}, "bad skin or mode"},
-        {"not a skin", {"Server.update_peer", "Ann", Array{1, 2, 3}, 0}, "bad skin or mode"},
+        {"mode out of range", {"Server.update_peer", "Ann", Array{}, 7}, "bad mode"},
+        {"skin of the wrong type", {"Server.update_peer", "Ann", 5, 0}, "Ignored call Server.update_peer"},
         {"id past int",
          {"Server.push_concurrent_access", Array{"card"}, int64_t{1} << 40, 0},
          "does not fit"},
@@ -177,10 +188,7 @@ TEST(Forged_calls, AreIgnoredAndTheHostCarriesOn) {
     Net_harness net(1);
     ASSERT_EQ(net.host(), Error::OK);
     net.network(0).set_timeline_link(&timeline);
-    Raw_peer& raw = net.add_raw_peer(4);
-    ASSERT_TRUE(net.run_until([&] { return !raw.router.transport()->connected_peers().empty(); }));
-    raw.send("Server.init_peer", {Dictionary{{"version", 400}}});
-    net.step(10);
+    Raw_peer& raw = greeted_raw_peer(net, 4);
     ASSERT_NE(net.network(0).find_peer(4), nullptr);
 
     for (const Row& row : rows) {
@@ -211,6 +219,43 @@ TEST(Forged_calls, AreIgnoredAndTheHostCarriesOn) {
               (std::vector<std::string>{"events 4 12 -30", "access 4 [\"wobbloid\", 3] 12 5"}));
     EXPECT_EQ(timeline.timestamps, (std::vector<Array>{TIMESTAMP}));
     net.network(0).set_timeline_link(nullptr);
+}
+
+TEST(Forged_calls, SkinsAreRepairedBeforeTheHostPassesThemOn) {
+    struct Row {
+        const char* name;
+        Array skin;
+        Array relayed;
+    };
+    const Array fine{3, 1, 2, 9, 1, 0, 0.5, 0.25, 1.0, 0.0, 0.75, Array{100, 200, 300, 400}};
+    const std::vector<Row> rows = {
+        {"too short", {1, 2, 3}, {0, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+        {"hair past its table, NaN tint, huge attribute",
+         {25, 1, 2, 9, 1, 0, std::nan(""), 0.25, 1.0, 0.0, 0.75, Array{100, 200, 300, int64_t{1} << 40}},
+         {0, 1, 2, 9, 1, 0, 0.0, 0.25, 1.0, 0.0, 0.75, Array{100, 200, 300, 1000}}},
+        {"a fine skin", fine, fine},
+    };
+    Net_harness net(1);
+    ASSERT_EQ(net.host(), Error::OK);
+    Raw_peer& raw = greeted_raw_peer(net, 4);
+    ASSERT_NE(net.network(0).find_peer(4), nullptr);
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = net.output(0).size();
+        raw.received.clear();
+        raw.send("Server.update_peer", {"Ann", row.skin, 0});
+        net.step(5);
+        const std::vector<Raw_peer::Call> relayed = raw.calls("Client.update_peer");
+        ASSERT_EQ(relayed.size(), 1u);
+        EXPECT_EQ(relayed[0].args[2], Variant(row.relayed));
+        Pimlet_skin expected;
+        expected.from_array(row.relayed);
+        EXPECT_EQ(net.network(0).find_peer(4)->skin, expected);
+        EXPECT_EQ(net.network(0).find_peer(4)->pimlet_name, "Ann");
+        const bool repaired = row.skin != row.relayed;
+        EXPECT_EQ(net.output(0).find("Skin from peer 4", before) != std::string::npos, repaired);
+    }
 }
 
 TEST(Forged_calls, PeerWithoutHandshakeMayOnlyGreetAndPing) {
@@ -260,10 +305,7 @@ TEST(Forged_calls, HostCallsAboutUnknownPeersOrOutOfRangeAreIgnoredByGuests) {
 TEST(Forged_calls, TextsFromPeersReachTheLogCleanedAndBounded) {
     Net_harness net(2);
     ASSERT_TRUE(net.connect_all());
-    Raw_peer& raw = net.add_raw_peer(4);
-    ASSERT_TRUE(net.run_until([&] { return !raw.router.transport()->connected_peers().empty(); }));
-    raw.send("Server.init_peer", {Dictionary{{"version", 400}}});
-    net.step(10);
+    Raw_peer& raw = greeted_raw_peer(net, 4);
     ASSERT_NE(net.network(0).find_peer(4), nullptr);
 
     // A forged line, a terminal escape, a C1 control (valid UTF-8, so quoting lets it through) and a

@@ -628,6 +628,38 @@ TEST_F(Timeline_rewind_test, MoveAndSlideLeavesTheVelocityAsItWas) {
     EXPECT_NEAR(mover.position.x, before.x - 5, 1e-9);
 }
 
+TEST_F(Timeline_rewind_test, TheFirstMoveOfARewindMeetsWhatARestorePutInItsWay) {
+    start_host();
+    Physics_world& world = app().tree().root().emplace_child<Physics_world>();
+    world.auto_step = false;
+    auto add_mover = [&](const char* name, Vector2 at) -> Test_mover& {
+        auto node = std::make_unique<Test_mover>(name, &journal);
+        Test_mover& mover = *node;
+        mover.position = at;
+        mover.add_shape(Shape2d::circle(10));
+        world.add_child(std::move(node));
+        network().register_object(mover);
+        return mover;
+    };
+    // Enough bodies for the world to read them once a round only.
+    for (int i = 0; i < 40; ++i) {
+        auto& crowd = world.emplace_child<Character_body2d>();
+        crowd.add_shape(Shape2d::circle(10));
+        crowd.position = {-3000.0 - 50 * i, 0};
+    }
+    Test_mover& runner = add_mover("Runner", {0, 0});
+    Test_mover& blocker = add_mover("Blocker", {3000, 3000});
+    world.step(1.0 / 60);  // every body seen where it stands
+    Timestamp back = timeline().get_snapshot(1);
+    back.insert_snapshot(blocker.id, {Vector2{40, 0}, Vector2{}});
+    back.insert_snapshot(runner.id, {Vector2{0, 0}, Vector2{1800, 0}});  // 30 px a tick
+    timeline().restore_snapshot(back);
+    timeline().rewind_for(1000.0 / 60);
+    EXPECT_LT(runner.position.x, 20) << "went through the blocker put back right in front of it";
+    EXPECT_GT(runner.position.x, 19);
+    EXPECT_TRUE(runner.is_on_wall());
+}
+
 // ---- Starting and stopping ----
 
 TEST_F(Timeline_lifecycle_test, InitServerTakesEverySnapshotAtTheCurrentTime) {

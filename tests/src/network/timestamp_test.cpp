@@ -65,6 +65,29 @@ TEST(Timestamp_test, RoundTripsThroughTheSentAndCompressedForms) {
     expect_same(again.value(), original);
 }
 
+// Written straight from the fields, the bytes are those of the sent form, in one packer or another.
+TEST(Timestamp_test, TheWrittenFormIsTheEncodedSentForm) {
+    Timestamp big(7, int64_t{1} << 40, 30);
+    for (int i = 0; i < 30; ++i)
+        big.insert_snapshot(i, Array{i, Vector2{0.5 * i, -1}, std::string(static_cast<size_t>(i) * 3, 'w')});
+    big.events.assign(20, Event{4, "walk", Array{1, 2}});
+    big.interactions[5].assign(17, 29);
+    Value_packer packer;
+    for (const Timestamp& ts : {sample(), Timestamp(), big, sample()}) {
+        Byte_array written;
+        {
+            Binary_writer writer(written);
+            ts.write_sent_form(writer);
+        }
+        EXPECT_EQ(written, encode_binary(ts.to_sent_form()));
+        const Variant packed = ts.compressed(packer);
+        EXPECT_EQ(packed, Utils::compress(ts.to_sent_form()));
+        Result<Variant> unpacked = packer.decompress(packed, Utils::NETWORK_VALUE_LIMIT);
+        ASSERT_TRUE(unpacked.ok()) << unpacked.message();
+        EXPECT_EQ(unpacked.value(), ts.to_sent_form());
+    }
+}
+
 TEST(Timestamp_test, RefusesWhatIsNotATimestamp) {
     const Array good = sample().to_sent_form().as_array();
     const auto with = [&](size_t field, Variant value) {

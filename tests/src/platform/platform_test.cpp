@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/scene/scene_tree.h"
 #include "network/net_harness.h"
+#include "pimlet/pimlet_config.h"
 #include "platform/platform.h"
 #include "test_app.h"
 #include "utils/config.h"
@@ -35,6 +37,11 @@ TEST(Platform, DefaultPlatformHasNoIdentityAndDrawsNames) {
     EXPECT_GT(first.size(), 1u);
     EXPECT_GT(second.size(), 1u);
     EXPECT_EQ(first.count(""), 0u);
+    const std::vector<std::string>& names = app.pimlet_config().POSSIBLE_NAMES;
+    for (const std::set<std::string>* drawn : {&first, &second}) {
+        for (const std::string& name : *drawn)
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
 }
 
 TEST(Platform, AsksNothingBeforeHostingOrJoining) {

@@ -93,7 +93,7 @@ TEST(Compress, RejectsLyingCorruptAndOversizedInput) {
     Byte_array trailing = packed;
     trailing.push_back(1);
     Byte_array bad_serialisation = serialised;
-    bad_serialisation[0] = 0xee;  // no such tag
+    bad_serialisation[0] = 0xee;  // no such version
     Byte_array half_value(serialised.begin(), serialised.begin() + size / 2);
 
     const std::vector<std::pair<const char*, Variant>> cases = {

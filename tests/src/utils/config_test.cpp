@@ -234,7 +234,9 @@ TEST(OptionsTest, LocaleChoice) {
         App& app = test.start();
         EXPECT_EQ(options().locale, c.locale) << c.general << c.system;
         EXPECT_EQ(app.translations().locale(), c.catalogue) << c.general << c.system;
-        EXPECT_GE(app.pimlet_config().locale_updates(), 1);
+        // The names follow the language chosen, not the one the catalogue started with.
+        ASSERT_EQ(app.pimlet_config().POSSIBLE_NAMES.size(), 100u);
+        EXPECT_EQ(app.pimlet_config().POSSIBLE_NAMES[0], app.translations().tr("NAME00"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/pcm.h"
 #include "engine/i18n/translation.h"
 #include "engine/resources/resource_decoders.h"
 #include "engine/resources/resource_tree.h"
@@ -75,11 +76,19 @@ TEST(LoadPackTest, PackPathCountsInReleaseBuildsOnly) {
     }
 }
 
-struct Decoded_sound {
-    size_t bytes = 0;
-};
+TEST(LoadStreamTest, SoundsAreDecodedByName) {
+    Test_app test;
+    test.start();
+    const Result<Decoded_resource> sound = load().stream("clic");
+    ASSERT_TRUE(sound) << sound.message();
+    ASSERT_NE(sound.value().get<Pcm>(), nullptr);
+    EXPECT_GT(sound.value().get<Pcm>()->frames(), 0);
 
-TEST(LoadStreamTest, SoundsAreReadByNameAndDecodedWhenTheyCanBe) {
+    EXPECT_EQ(load().stream("missing").error(), Error::ERR_FILE_NOT_FOUND);
+    EXPECT_FALSE(load().stream("../../outside"));
+}
+
+TEST(LoadStreamTest, DamagedSoundFailsAndWithoutADecoderComesAsItsBytes) {
     Test_app folder_owner;
     const fs::path resources = folder_owner.dir() / "resources";
     fs::create_directories(resources / "assets/sounds");
@@ -89,21 +98,15 @@ TEST(LoadStreamTest, SoundsAreReadByNameAndDecodedWhenTheyCanBe) {
     Test_app test(setup);
     App& app = test.start();
 
+    const Result<Decoded_resource> damaged = load().stream("click");
+    EXPECT_FALSE(damaged);
+    EXPECT_NE(damaged.message().find("assets/sounds/click.ogg"), std::string::npos) << damaged.message();
+
+    app.decoders().add(".ogg", {});
     const Result<Decoded_resource> raw = load().stream("click");
     ASSERT_TRUE(raw) << raw.message();
-    ASSERT_NE(raw.value().get<std::string>(), nullptr) << "without a decoder: the encoded bytes";
+    ASSERT_NE(raw.value().get<std::string>(), nullptr);
     EXPECT_EQ(*raw.value().get<std::string>(), "OggS click");
-
-    app.decoders().add(".ogg", [](std::string bytes, std::string_view) -> Result<Decoded_resource> {
-        return Decoded_resource::make(Decoded_sound{bytes.size()});
-    });
-    const Result<Decoded_resource> decoded = load().stream("click");
-    ASSERT_TRUE(decoded) << decoded.message();
-    ASSERT_NE(decoded.value().get<Decoded_sound>(), nullptr);
-    EXPECT_EQ(decoded.value().get<Decoded_sound>()->bytes, 10u);
-
-    EXPECT_EQ(load().stream("missing").error(), Error::ERR_FILE_NOT_FOUND);
-    EXPECT_FALSE(load().stream("../../outside"));
 }
 
 }  // namespace

@@ -232,12 +232,16 @@ TEST_F(LoadTest, SceneThatCannotBeLoadedKeepsTheCurrentOneAndItsPreloads) {
 TEST_F(LoadTest, SwitchIsTimedInItsThreeSections) {
     load().load_background(MENU_A);
     ASSERT_NE(switch_to(MENU_A), nullptr);
-    std::vector<std::string> sections;
+    const std::vector<std::string> switch_sections = {"Loading scene", "Canceling preloading",
+                                                      "Instantiate scene"};
+    std::vector<std::string> timed;  // each once, in the order first started
     for (const std::string& line : debug().profiler().lines()) {
-        if (line.starts_with("# [b]")) sections.push_back(line.substr(5, line.find(":[/b]") - 5));
+        for (const std::string& section : switch_sections) {
+            if (line.starts_with("# [b]" + section + ":[/b] ") && line.find(" times, ") == std::string::npos)
+                timed.push_back(section);
+        }
     }
-    EXPECT_EQ(sections,
-              (std::vector<std::string>{"Loading scene", "Canceling preloading", "Instantiate scene"}));
+    EXPECT_EQ(timed, switch_sections);
 }
 
 TEST(LoadMainSceneTest, TitleScreenOpensAsTheMainSceneWhenItExists) {

@@ -1,0 +1,175 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+// Areas and immediate queries.
+
+void Physics_world::refresh_areas() {
+    // Every area shape placed once, and a grid of them: nothing moves until the signals go out.
+    const size_t filed = placed_areas_.size();
+    placed_areas_.clear();
+    for (Collision_object2d* object : areas_) {
+        const Placement at = object->global_placement();
+        for (size_t i = 0; i < object->shapes_.size(); ++i) {
+            const Collision_shape& shape = object->shapes_[i];
+            if (shape.disabled) continue;
+            placed_areas_.push_back({object, static_cast<uint32_t>(i), place_shape(shape, at)});
+        }
+    }
+    for (uint32_t i = 0; i < placed_areas_.size(); ++i)
+        area_grid_.set(i, placed_areas_[i].placed.box);
+    for (size_t i = placed_areas_.size(); i < filed; ++i)
+        area_grid_.remove(static_cast<uint32_t>(i));
+    const std::vector<Placed_part>& areas = placed_areas_;
+    ensure_static_index();
+
+    auto by_sequence = [](const Collision_object2d* a, const Collision_object2d* b) {
+        return a->sequence_ < b->sequence_;
+    };
+    std::vector<Pending_signal> pending;
+    std::vector<Area2d*> found_areas;
+    std::vector<Physics_body2d*> found_bodies;
+    size_t area_shape = 0;  // walks `areas` alongside areas_
+    for (Collision_object2d* object : areas_) {
+        auto& area = static_cast<Area2d&>(*object);
+        found_areas.clear();
+        found_bodies.clear();
+        const size_t first = area_shape;
+        while (area_shape < areas.size() && areas[area_shape].object == object)
+            ++area_shape;
+        if (area.monitoring) {
+            for (size_t s = first; s < area_shape; ++s) {
+                const Placed_shape& mine = areas[s].placed;
+                query_static_index(mine.box);
+                for (uint32_t e : static_hits_) {
+                    const Static_entry& entry = static_entries_[e];
+                    if (!area.collides_with(*entry.object) || entry.object->shapes_[entry.shape].disabled)
+                        continue;
+                    if (separation(mine, {}, entry.placed).distance < 0)
+                        found_bodies.push_back(static_cast<Physics_body2d*>(entry.object));
+                }
+                query_movers(mine.box);
+                for (const Near_mover& near : near_movers_) {
+                    if (!area.collides_with(*near.object)) continue;
+                    for (const Collision_shape& shape : near.object->shapes_) {
+                        if (shape.disabled) continue;
+                        const Placed_shape other = place_shape(shape, near.at);
+                        if (mine.box.overlaps(other.box) && separation(mine, {}, other).distance < 0)
+                            found_bodies.push_back(static_cast<Physics_body2d*>(near.object));
+                    }
+                }
+                area_grid_.query(mine.box, area_hits_);
+                for (uint32_t hit : area_hits_) {
+                    const Placed_part& other = areas[hit];
+                    auto& other_area = static_cast<Area2d&>(*other.object);
+                    if (&other_area == &area || !other_area.monitorable || !area.collides_with(other_area))
+                        continue;
+                    if (separation(mine, {}, other.placed).distance < 0) found_areas.push_back(&other_area);
+                }
+            }
+        }
+        std::stable_sort(found_areas.begin(), found_areas.end(), by_sequence);
+        found_areas.erase(std::unique(found_areas.begin(), found_areas.end()), found_areas.end());
+        std::stable_sort(found_bodies.begin(), found_bodies.end(), by_sequence);
+        found_bodies.erase(std::unique(found_bodies.begin(), found_bodies.end()), found_bodies.end());
+
+        auto diff = [&](const auto& before, const auto& after, Pending_signal::Kind gone,
+                        Pending_signal::Kind came) {
+            for (auto* old : before) {
+                if (std::find(after.begin(), after.end(), old) == after.end())
+                    pending.push_back({gone, &area, old, area.life(), old->life()});
+            }
+            for (auto* now : after) {
+                if (std::find(before.begin(), before.end(), now) == before.end())
+                    pending.push_back({came, &area, now, area.life(), now->life()});
+            }
+        };
+        diff(area.overlapping_areas_, found_areas, Pending_signal::AREA_EXITED, Pending_signal::AREA_ENTERED);
+        diff(area.overlapping_bodies_, found_bodies, Pending_signal::BODY_EXITED,
+             Pending_signal::BODY_ENTERED);
+        area.overlapping_areas_.assign(found_areas.begin(), found_areas.end());
+        area.overlapping_bodies_.assign(found_bodies.begin(), found_bodies.end());
+    }
+
+    // Handlers may move, free or add anything, this world included.
+    const std::weak_ptr<const void> life = this->life();
+    for (const Pending_signal& signal : pending) {
+        if (life.expired()) return;
+        if (signal.area_life.expired() || signal.other_life.expired()) continue;
+        if (signal.area->world_ != this || signal.other->world_ != this) continue;
+        switch (signal.kind) {
+            case Pending_signal::AREA_EXITED:
+                signal.area->area_exited.emit(static_cast<Area2d&>(*signal.other));
+                break;
+            case Pending_signal::AREA_ENTERED:
+                signal.area->area_entered.emit(static_cast<Area2d&>(*signal.other));
+                break;
+            case Pending_signal::BODY_EXITED:
+                signal.area->body_exited.emit(static_cast<Physics_body2d&>(*signal.other));
+                break;
+            case Pending_signal::BODY_ENTERED:
+                signal.area->body_entered.emit(static_cast<Physics_body2d&>(*signal.other));
+                break;
+        }
+    }
+}
+
+// ---- Immediate queries
+
+std::vector<Collision_object2d*> Physics_world::intersect_shape(const Shape2d& shape, const Placement& at,
+                                                                uint32_t mask, bool with_areas,
+                                                                bool with_bodies) {
+    return intersect(shape, at, mask, false, with_areas, with_bodies);
+}
+
+std::vector<Collision_object2d*> Physics_world::intersect(const Shape2d& shape, const Placement& at,
+                                                          uint32_t mask, bool any_layer, bool with_areas,
+                                                          bool with_bodies) {
+    auto layer_fits = [&](const Collision_object2d& object) {
+        return any_layer || (mask & object.collision_layer) != 0;
+    };
+    const Placed_shape mine = place_shape(shape, at);
+    std::vector<Collision_object2d*> found;
+    auto test = [&](Collision_object2d* object, const Placed_shape& placed) {
+        if (mine.box.overlaps(placed.box) && separation(mine, {}, placed).distance < 0)
+            found.push_back(object);
+    };
+    auto test_live = [&](Collision_object2d* object) {
+        if (!layer_fits(*object)) return;
+        const Placement where = object->global_placement();
+        for (const Collision_shape& s : object->shapes_) {
+            if (s.disabled) continue;
+            const size_t before = found.size();
+            test(object, place_shape(s, where));
+            if (found.size() != before) return;
+        }
+    };
+    if (with_bodies) {
+        query_static_index(mine.box);
+        for (uint32_t e : static_hits_) {
+            const Static_entry& entry = static_entries_[e];
+            if (!layer_fits(*entry.object) || entry.object->shapes_[entry.shape].disabled) continue;
+            test(entry.object, entry.placed);
+        }
+        for (Collision_object2d* object : movers_)
+            test_live(object);
+    }
+    if (with_areas) {
+        for (Collision_object2d* object : areas_)
+            test_live(object);
+    }
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const Collision_object2d* a, const Collision_object2d* b) { return a->sequence_ < b->sequence_; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<Area2d*> Physics_world::query_overlapping_areas(const Area2d& area) {
+    std::vector<Area2d*> areas;
+    if (area.world_ != this || area.shapes_.empty()) return areas;
+    for (Collision_object2d* object :
+         intersect(area.shapes_[0].shape, area.shape_placement(0), 0, true, true, false))
+        areas.push_back(static_cast<Area2d*>(object));
+    return areas;
+}

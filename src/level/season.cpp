@@ -1,0 +1,40 @@
+#include "level/season.h"
+
+#include <array>
+
+#include "engine/os/os.h"
+#include "utils/debug.h"
+
+int Season::get_date() const {
+    const Debug& d = debug();
+    if (d.SIMULATE_DATE) return d.FORCED_DATE;
+    const Local_date today = local_date();
+    return today.month * 100 + today.day;
+}
+
+Season::Value Season::season_of(int date) {
+    if (date >= 320 && date <= 620) return SPRING;
+    if (date >= 621 && date <= 921) return SUMMER;
+    if (date >= 922 && date <= 1219) return FALL;
+    return WINTER;
+}
+
+Season::Holiday Season::holiday_of(int date) {
+    if (date >= 320 && date <= 425) return EASTER;
+    if (date >= 701 && date <= 831) return SUMMER_CAMP;
+    if (date >= 901 && date <= 915) return BACK_TO_SCHOOL;
+    if (date >= 1017 && date <= 1107) return HALLOWEEN;
+    if (date >= 1215 && date <= 1231) return CHRISTMAS;
+    return NONE;
+}
+
+void Season::ready() {
+    // Read once: a run that crosses midnight keeps the looks it started with.
+    const int date = get_date();
+    value = season_of(date);
+    holiday = holiday_of(date);
+    constexpr std::array<const char*, 4> SEASONS = {"spring", "summer", "fall", "winter"};
+    constexpr std::array<const char*, 6> HOLIDAYS = {"none",           "Easter",    "summer camp",
+                                                     "back to school", "Halloween", "Christmas"};
+    debug().print("Date ", date, ": ", SEASONS[value], ", holiday ", HOLIDAYS[holiday - NONE]);
+}

@@ -1,0 +1,103 @@
+#include "level/season.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/os/os.h"
+#include "test_app.h"
+
+namespace {
+
+int today() {
+    const Local_date date = local_date();
+    return date.month * 100 + date.day;
+}
+
+}  // namespace
+
+TEST(Season_test, DatesFallIntoTheirSeasonAndHoliday) {
+    struct Row {
+        int date;
+        Season::Value value;
+        Season::Holiday holiday;
+    };
+    const std::vector<Row> rows = {
+        {101, Season::WINTER, Season::NONE},
+        {319, Season::WINTER, Season::NONE},
+        {320, Season::SPRING, Season::EASTER},
+        {425, Season::SPRING, Season::EASTER},
+        {426, Season::SPRING, Season::NONE},
+        {620, Season::SPRING, Season::NONE},
+        {621, Season::SUMMER, Season::NONE},
+        {630, Season::SUMMER, Season::NONE},
+        {701, Season::SUMMER, Season::SUMMER_CAMP},
+        {831, Season::SUMMER, Season::SUMMER_CAMP},
+        {832, Season::SUMMER, Season::NONE},
+        {901, Season::SUMMER, Season::BACK_TO_SCHOOL},
+        {915, Season::SUMMER, Season::BACK_TO_SCHOOL},
+        {916, Season::SUMMER, Season::NONE},
+        {921, Season::SUMMER, Season::NONE},
+        {922, Season::FALL, Season::NONE},
+        {1016, Season::FALL, Season::NONE},
+        {1017, Season::FALL, Season::HALLOWEEN},
+        {1107, Season::FALL, Season::HALLOWEEN},
+        {1108, Season::FALL, Season::NONE},
+        {1214, Season::FALL, Season::NONE},
+        {1215, Season::FALL, Season::CHRISTMAS},
+        {1219, Season::FALL, Season::CHRISTMAS},
+        {1220, Season::WINTER, Season::CHRISTMAS},
+        {1231, Season::WINTER, Season::CHRISTMAS},
+        // Numbers that are no date still fall somewhere.
+        {1340, Season::WINTER, Season::NONE},
+        {0, Season::WINTER, Season::NONE},
+        {-400, Season::WINTER, Season::NONE},
+        {2147483647, Season::WINTER, Season::NONE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.date);
+        EXPECT_EQ(Season::season_of(row.date), row.value);
+        EXPECT_EQ(Season::holiday_of(row.date), row.holiday);
+    }
+    // One tag can name a season or a holiday.
+    EXPECT_LT(static_cast<int>(Season::WINTER), static_cast<int>(Season::NONE));
+}
+
+TEST(Season_test, ForcedDateReplacesTodayAtStartUp) {
+    struct Row {
+        std::vector<std::string> args;
+        int date;  // -1: today's
+        Season::Value value;
+        Season::Holiday holiday;
+    };
+    const std::vector<Row> rows = {
+        {{"--date", "1031"}, 1031, Season::FALL, Season::HALLOWEEN},
+        {{"--log", "--date", "1225"}, 1225, Season::WINTER, Season::CHRISTMAS},
+        {{"--date", "401"}, 401, Season::SPRING, Season::EASTER},
+        {{"--date", "1340"}, 1340, Season::WINTER, Season::NONE},
+        {{"--date", "soon"}, -1, Season::SPRING, Season::NONE},
+        {{}, -1, Season::SPRING, Season::NONE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.empty() ? "no option" : row.args.back());
+        App_setup setup;
+        setup.args = row.args;
+        Test_app test(setup);
+        const int before = today();
+        App& app = test.start();
+        const int after = today();
+        const Season& season = app.season();
+        if (row.date >= 0) {
+            EXPECT_EQ(season.get_date(), row.date);
+            EXPECT_EQ(season.value, row.value);
+            EXPECT_EQ(season.holiday, row.holiday);
+        } else {
+            // Around midnight the day may turn between the two readings.
+            const int date = season.get_date();
+            EXPECT_TRUE(date == before || date == after) << date;
+            EXPECT_EQ(season.value, Season::season_of(date));
+            EXPECT_EQ(season.holiday, Season::holiday_of(date));
+        }
+    }
+}
