@@ -1,7 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/pcm.h"
 #include "engine/i18n/translation.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/resources/resource_decoders.h"
 #include "engine/resources/resource_tree.h"
 #include "test_app.h"
@@ -107,6 +110,25 @@ TEST(LoadStreamTest, DamagedSoundFailsAndWithoutADecoderComesAsItsBytes) {
     ASSERT_TRUE(raw) << raw.message();
     ASSERT_NE(raw.value().get<std::string>(), nullptr);
     EXPECT_EQ(*raw.value().get<std::string>(), "OggS click");
+}
+
+TEST(LoadPackTest, PackPicturesReachTheRenderer) {
+    App_setup setup;
+    setup.record_drawing = true;
+    Test_app test(setup);
+    App& app = test.start();
+    ASSERT_NE(app.renderer(), nullptr);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    const Result<Byte_array> png = encode_png(*surface);
+    SDL_FreeSurface(surface);
+    ASSERT_TRUE(png) << png.message();
+
+    app.resources().mount(
+        Resource_pack::open_memory(
+            build_pack({{"ui/season/flower.png", std::string(png.value().begin(), png.value().end())}})
+                .take())
+            .take());
+    EXPECT_EQ(app.renderer()->texture_size("ui/season/flower.png"), Vector2(5, 3));
 }
 
 }  // namespace
