@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "engine/audio/audio_server.h"
+#include "engine/audio/pcm.h"
 #include "engine/i18n/translation.h"
 #include "engine/input/input.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/render/tree_drawer.h"
+#include "engine/resources/image_decoder.h"
+#include "engine/resources/resource_decoders.h"
+#include "engine/resources/resource_loader.h"
+#include "engine/resources/resource_tree.h"
+#include "engine/resources/scene_registry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "level/season.h"
@@ -18,11 +26,13 @@
 #include "network/server.h"
 #include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
+#include "scenes.h"
 #include "utils/collisions.h"
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/input_actions.h"
 #include "utils/input_info.h"
+#include "utils/load.h"
 #include "utils/options.h"
 #include "utils/utils.h"
 
@@ -31,6 +41,47 @@ namespace {
 thread_local App* current_app = nullptr;
 
 constexpr const char* GAME_FOLDER_NAME = "quimpa";
+Result<Decoded_resource> decode_sound(std::string bytes, std::string_view) {
+    Result<std::shared_ptr<const Pcm>> pcm =
+        decode_ogg_vorbis(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!pcm) return {pcm.error(), pcm.message()};
+    return Decoded_resource::of(pcm.take());
+}
+
+constexpr size_t MAX_TRANSLATION_FILE_SIZE = size_t{8} << 20;
+
+void add_problem(Status& result, const Status& problem) {
+    if (problem.ok()) return;
+    if (result.ok()) result.error = problem.error;
+    if (!result.message.empty()) result.message += "\n";
+    result.message += problem.message;
+}
+
+// The folder's "<locale>.txt" files, then its subfolders': a subfolder's texts win over those above it.
+Status load_translation_folder(Translation_catalogue& catalogue, const Resource_tree& tree,
+                               const std::string& folder) {
+    Result<std::vector<std::string>> names = tree.list(folder);
+    if (!names) return Status::failure(names.error(), names.message());
+    Status result;
+    std::vector<std::string> subfolders;
+    for (const std::string& name : names.value()) {
+        const std::string path = folder + "/" + name;
+        if (name.ends_with('/')) {
+            subfolders.push_back(path.substr(0, path.size() - 1));
+            continue;
+        }
+        if (!name.ends_with(".txt")) continue;
+        Result<std::string> text = tree.read(path, MAX_TRANSLATION_FILE_SIZE);
+        if (!text) {
+            add_problem(result, Status::failure(text.error(), path + ": " + text.message()));
+            continue;
+        }
+        add_problem(result, catalogue.load_text(name.substr(0, name.size() - 4), text.value(), path));
+    }
+    for (const std::string& subfolder : subfolders)
+        add_problem(result, load_translation_folder(catalogue, tree, subfolder));
+    return result;
+}
 constexpr Color BACKGROUND{0x1c / 255.0, 0x1f / 255.0, 0x2b / 255.0, 1};
 
 }  // namespace
@@ -76,6 +127,13 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     audio_ = std::make_unique<Audio_server>();
     translations_ = std::make_unique<Translation_catalogue>();
     translations_->set_locale(system_locale_);
+    resources_ = std::make_unique<Resource_tree>(setup_.resource_dir);
+    decoders_ = std::make_unique<Decoder_registry>();
+    add_image_decoders(*decoders_);
+    decoders_->add(".ogg", decode_sound);
+    scenes_ = std::make_unique<Scene_registry>();
+    register_scenes(*scenes_);
+    loader_ = std::make_unique<Threaded_loader>(*resources_, *decoders_);
 
     config_ = &add_service<Config>(Config::Setup{.release = setup_.release,
                                                  .version_setting = setup_.version_setting,
@@ -92,6 +150,7 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     debug_setup.halt = setup_.halt;
     debug_ = &add_service<Debug>(std::move(debug_setup));
     options_ = &add_service<Options>();
+    load_ = &add_service<Load>();
     input_info_ = &add_service<Input_info>(*input_);
     collisions_ = &add_service<Collisions>();
     utils_ = &add_service<Utils>();
@@ -120,12 +179,17 @@ void App::start() {
     started_ = true;
     Scope scope(*this);
 
-    const Status translations = translations_->load_folder(setup_.resource_dir / "translations");
+    const Status translations = load_translations();
     const Status opened = display_->open("", true);
     // Headless runs keep the silent mixer, which moves on with the virtual clock.
     const Status sound = setup_.headless ? Status::success() : audio_->open_device();
     if (opened && (!setup_.headless || setup_.record_drawing)) {
-        renderer_ = display_->create_renderer(files_under(setup_.resource_dir));
+        // Through the tree, so that a pack's pictures stand in for the base ones.
+        renderer_ = display_->create_renderer([this](const std::string& path) -> std::optional<Byte_array> {
+            Result<std::string> bytes = resources_->read(path, MAX_RESOURCE_FILE_SIZE);
+            if (!bytes) return std::nullopt;
+            return Byte_array(bytes.value().begin(), bytes.value().end());
+        });
         drawer_ = std::make_unique<Tree_drawer>();
     }
 
@@ -149,6 +213,21 @@ void App::start() {
         }
     }
     if (!opened) request_quit();
+
+    // Until the title screen exists, the run keeps the empty scene it has.
+    load_->open_main_scene(Load::TITLE_SCREEN);
+}
+
+Status App::load_translations() {
+    Translation_catalogue fresh;
+    fresh.set_locale(translations_->locale());
+    const Status loaded = load_translation_folder(fresh, *resources_, "translations");
+    *translations_ = std::move(fresh);
+    return loaded;
+}
+
+void App::set_loader(std::unique_ptr<Resource_loader> loader) {
+    loader_ = std::move(loader);
 }
 
 void App::advance_virtual_clock() {
@@ -260,6 +339,9 @@ Debug& debug() {
 }
 Options& options() {
     return App::current().options();
+}
+Load& load() {
+    return App::current().load();
 }
 Collisions& collisions() {
     return App::current().collisions();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/random.h"
 #include "engine/os/os.h"
 
@@ -18,13 +19,18 @@ class Client;
 class Collisions;
 class Config;
 class Debug;
+class Decoder_registry;
 class Display;
+class Load;
 class Input;
 class Input_info;
 class Network;
 class Node;
 class Options;
 class Pimlet_config;
+class Resource_loader;
+class Resource_tree;
+class Scene_registry;
 class Renderer;
 class Tree_drawer;
 class SceneTree;
@@ -103,10 +109,21 @@ class App {
     Audio_server& audio() { return *audio_; }
     Input& input() { return *input_; }
     Translation_catalogue& translations() { return *translations_; }
+    // The game's resources, with the packs mounted so far.
+    Resource_tree& resources() { return *resources_; }
+    Decoder_registry& decoders() { return *decoders_; }
+    Scene_registry& scenes() { return *scenes_; }
+    Resource_loader& loader() { return *loader_; }
+    // For tests: before any load is requested.
+    void set_loader(std::unique_ptr<Resource_loader> loader);
+    // Reads every translation file again through the resource tree, so a pack's catalogue overrides the
+    // base one; keeps the locale.
+    Status load_translations();
 
     Config& config() { return *config_; }
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
+    Load& load() { return *load_; }
     Input_info& input_info() { return *input_info_; }
     Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
@@ -151,6 +168,10 @@ class App {
     std::unique_ptr<Audio_server> audio_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Translation_catalogue> translations_;
+    std::unique_ptr<Resource_tree> resources_;
+    std::unique_ptr<Decoder_registry> decoders_;
+    std::unique_ptr<Scene_registry> scenes_;
+    std::unique_ptr<Resource_loader> loader_;  // after what its threads read, so it stops first
 
     // Built before any of them starts, so each can reach the others; owned by the tree once started.
     std::vector<std::unique_ptr<Node>> pending_services_;
@@ -158,6 +179,7 @@ class App {
     Config* config_ = nullptr;
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
+    Load* load_ = nullptr;
     Input_info* input_info_ = nullptr;
     Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;

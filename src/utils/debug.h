@@ -104,6 +104,10 @@ class Debug : public Node {
 
     void log_ram();
 
+    // Stops the program with the message, through the halt the App was given; for what a development
+    // switch makes fatal.
+    void halt(const std::string& message);
+
     std::vector<std::string> handle_console_input(std::string_view text);
 
     Profiler& profiler() { return profiler_; }
@@ -178,7 +182,6 @@ class Debug : public Node {
 
     void report_failure(const std::string& message);
     void halt_development(const std::string& message);
-    void halt(const std::string& message);
 
     std::filesystem::path data_dir_;
     std::ostream* out_;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app.h"
 
@@ -53,6 +55,17 @@ class Test_app {
     const std::filesystem::path& data_dir() const { return setup_.data_dir; }
     const std::filesystem::path& dir() const { return dir_; }
     std::string output() const { return out_.str(); }
+    // The output's lines from character `from` on.
+    std::vector<std::string> output_lines(size_t from = 0) const {
+        const std::string all = out_.str();
+        std::vector<std::string> lines;
+        for (size_t start = from; start < all.size();) {
+            const size_t end = std::min(all.find('\n', start), all.size());
+            lines.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
     const std::vector<std::string>& halts() const { return halts_; }
 
   private:

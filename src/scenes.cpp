@@ -1,0 +1,8 @@
+#include "scenes.h"
+
+#include "engine/resources/scene_registry.h"
+
+void register_scenes(Scene_registry& scenes) {
+    // Each screen and game mode adds its builder here as it is written.
+    (void)scenes;
+}
