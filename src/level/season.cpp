@@ -4,6 +4,7 @@
 
 #include "engine/os/os.h"
 #include "utils/debug.h"
+#include "utils/load.h"
 
 int Season::get_date() const {
     const Debug& d = debug();
@@ -37,4 +38,6 @@ void Season::ready() {
     constexpr std::array<const char*, 6> HOLIDAYS = {"none",           "Easter",    "summer camp",
                                                      "back to school", "Halloween", "Christmas"};
     debug().print("Date ", date, ": ", SEASONS[value], ", holiday ", HOLIDAYS[holiday - NONE]);
+    // Summer looks are the base resources themselves.
+    if (value != SUMMER) (void)load().load_resource_pack(SEASONS[value]);
 }

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/i18n/translation.h"
 #include "engine/os/os.h"
+#include "engine/resources/resource_tree.h"
 #include "test_app.h"
+#include "utils/options.h"
 
 namespace {
 
@@ -99,5 +102,28 @@ TEST(Season_test, ForcedDateReplacesTodayAtStartUp) {
             EXPECT_EQ(season.value, Season::season_of(date));
             EXPECT_EQ(season.holiday, Season::holiday_of(date));
         }
+    }
+}
+
+TEST(Season_test, TheSeasonsPackIsMountedAtStartUpExceptInSummer) {
+    const struct {
+        const char* date;
+        bool mounted;
+        const char* descr_start;  // of DEFAULT_DESCR, which each pack replaces
+    } rows[] = {
+        {"1225", true, "Free play in the snowy schoolyard"},
+        {"401", true, "Free play in the schoolyard in bloom"},
+        {"704", false, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.date);
+        App_setup setup;
+        setup.args = {"--date", row.date};
+        Test_app test(setup);
+        App& app = test.start();
+        EXPECT_EQ(app.resources().packs().empty(), !row.mounted);
+        if (!row.mounted) continue;
+        EXPECT_TRUE(tr("DEFAULT_DESCR").starts_with(row.descr_start)) << tr("DEFAULT_DESCR");
+        EXPECT_EQ(app.translations().locale(), options().locale);
     }
 }

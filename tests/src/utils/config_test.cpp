@@ -229,6 +229,7 @@ TEST(OptionsTest, LocaleChoice) {
     for (const Case& c : cases) {
         App_setup setup;
         setup.system_locale = c.system;
+        setup.args = {"--date", "704"};  // summer: no season pack re-applies the locale at start-up
         Test_app test(setup);
         test.write_data_file("config.cfg", std::string("[General]\n") + c.general);
         App& app = test.start();

@@ -22,6 +22,7 @@ TEST(LoadPackTest, MissingPackLogsOneLineAndStillAppliesTheLocale) {
     for (const bool release : {true, false}) {
         App_setup setup;
         setup.release = release;
+        setup.args = {"--date", "704"};  // summer: no pack mounted at start-up
         Test_app test(setup);
         App& app = test.start();
         options().locale = "fr";
@@ -40,6 +41,7 @@ TEST(LoadPackTest, SeasonPackTranslationOverridesTheBaseOne) {
     for (const bool release : {true, false}) {
         App_setup setup;
         setup.release = release;
+        setup.args = {"--date", "704"};  // summer: no pack mounted at start-up
         Test_app test(setup);
         App& app = test.start();
         const std::string base = tr("DEFAULT_DESCR");
