@@ -19,6 +19,7 @@ class Collisions;
 class Config;
 class Debug;
 class Display;
+class Music;
 class Network;
 class Node;
 class Options;
@@ -29,6 +30,8 @@ class Server;
 class Timeline;
 class Translation_catalogue;
 class Utils;
+
+struct Pcm;
 
 struct App_setup {
     // Headless: no window, no sound, and a virtual clock that advances one physics tick per step.
@@ -42,6 +45,8 @@ struct App_setup {
     std::ostream* out = nullptr;                   // standard output when null
     std::function<void(const std::string&)> halt;  // how a development build halts; abort when empty
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
+    // The music service's sounds by their path under the resource folder; empty: decoded from its files.
+    std::function<std::shared_ptr<const Pcm>(const std::string& path)> sound_loader;
 };
 
 // One running game: the engine's facilities and the global services, started in order.
@@ -106,6 +111,7 @@ class App {
     Client& client() { return *client_; }
     Server& server() { return *server_; }
     Timeline& timeline() { return *timeline_; }
+    Music& music() { return *music_; }
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -149,6 +155,7 @@ class App {
     Client* client_ = nullptr;
     Server* server_ = nullptr;
     Timeline* timeline_ = nullptr;
+    Music* music_ = nullptr;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;
