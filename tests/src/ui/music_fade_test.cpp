@@ -152,4 +152,36 @@ TEST_F(Music_test, TitlePairStaysSampleAlignedThroughTheCrossFade) {
     expect_pair_at_one_position(app, 0, 1);
 }
 
+TEST_F(Music_test, FadeWithoutDurationEndsAtOnce) {
+    play_track("hopscotch");
+    music().fade_out(0);
+    EXPECT_FALSE(music().is_fading());
+    EXPECT_FALSE(music().music_player().is_playing());
+    EXPECT_EQ(linear(music().music_player().volume_db()), 0.0);
+}
+
+TEST_F(Music_test, MenuSongStartedAfterTheMusicEndedLeavesItsFadeBehind) {
+    play_track("hopscotch");  // 3 s
+    step(150);
+    music().fade_out(1.0);
+    step(31);  // the track ended meanwhile
+    ASSERT_FALSE(music().music_player().is_playing());
+    ASSERT_TRUE(music().is_fading());
+    music().start_menu_track();
+    step(40);
+    EXPECT_TRUE(music().music_player().is_playing());
+    EXPECT_EQ(music().music_player().sub_stream(0), app.sounds().music("menu_song"));
+    EXPECT_EQ(linear(music().music_player().volume_db()), 1.0);
+}
+
+TEST_F(Music_test, EndNoticeOfTheOldMusicDoesNotReplaceTheNewOne) {
+    music().start_menu_track();
+    Audio_server& audio = app.test().app().audio();
+    audio.advance(2.0);  // the menu song ends; its notice waits for the next poll
+    music().start_title_track();
+    audio.poll();
+    EXPECT_EQ(music().music_player().sub_stream(0), app.sounds().music("title_theme"));
+    EXPECT_EQ(music().music_player().get_playback_position(), 0.0);
+}
+
 }  // namespace
