@@ -6,7 +6,10 @@
 
 #include "engine/audio/audio_server.h"
 #include "engine/i18n/translation.h"
+#include "engine/input/input.h"
 #include "engine/render/display.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tree_drawer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "level/season.h"
@@ -19,6 +22,8 @@
 #include "utils/collisions.h"
 #include "utils/config.h"
 #include "utils/debug.h"
+#include "utils/input_actions.h"
+#include "utils/input_info.h"
 #include "utils/options.h"
 #include "utils/utils.h"
 
@@ -27,6 +32,7 @@ namespace {
 thread_local App* current_app = nullptr;
 
 constexpr const char* GAME_FOLDER_NAME = "quimpa";
+constexpr Color BACKGROUND{0x1c / 255.0, 0x1f / 255.0, 0x2b / 255.0, 1};
 
 }  // namespace
 
@@ -58,8 +64,16 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
                                                     (static_cast<uint64_t>(process_id()) << 32)));
 
     tree_ = std::make_unique<SceneTree>();
+    input_ = std::make_unique<Input>(!setup_.headless);
+    input_->map = input_actions::game_input_map();
+    // Before the window brings up SDL's game controllers.
+    if (!setup_.headless) Gamepads::use_positional_buttons();
     display_ =
         setup_.headless ? std::unique_ptr<Display>(std::make_unique<Headless_display>()) : make_sdl_display();
+    if (auto* window = dynamic_cast<Sdl_display*>(display_.get())) {
+        window->set_event_sink(
+            [input = input_.get()](const SDL_Event& event) { input->handle_sdl_event(event); });
+    }
     audio_ = std::make_unique<Audio_server>();
     translations_ = std::make_unique<Translation_catalogue>();
     translations_->set_locale(system_locale_);
@@ -79,6 +93,7 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     debug_setup.halt = setup_.halt;
     debug_ = &add_service<Debug>(std::move(debug_setup));
     options_ = &add_service<Options>();
+    input_info_ = &add_service<Input_info>(*input_);
     collisions_ = &add_service<Collisions>();
     utils_ = &add_service<Utils>();
     network_ = &add_service<Network>();
@@ -112,6 +127,10 @@ void App::start() {
     const Status opened = display_->open("", true);
     // Headless runs keep the silent mixer, which moves on with the virtual clock.
     const Status sound = setup_.headless ? Status::success() : audio_->open_device();
+    if (opened && (!setup_.headless || setup_.record_drawing)) {
+        renderer_ = display_->create_renderer(files_under(setup_.resource_dir));
+        drawer_ = std::make_unique<Tree_drawer>();
+    }
 
     // The services start in the fixed order as they enter the tree.
     std::vector<std::unique_ptr<Node>> services = std::move(pending_services_);
@@ -141,14 +160,34 @@ void App::advance_virtual_clock() {
     static_cast<Virtual_clock&>(*clock_).set_usec(ticks_ * 1000000 / PHYSICS_TICKS_PER_SECOND);
 }
 
+void App::draw_frame() {
+    if (!renderer_) return;
+    renderer_->begin_frame(BACKGROUND);
+    drawer_->draw(tree_->root(), *renderer_);
+    renderer_->end_frame();
+}
+
 void App::step() {
     Scope scope(*this);
     if (!started_) start();
     constexpr double tick = 1.0 / PHYSICS_TICKS_PER_SECOND;
     if (setup_.headless) advance_virtual_clock();
-    tree_->physics_step(tick);
-    tree_->process_step(tick);
+    physics_step(tick);
+    process_step(tick);
     audio_->step(tick);
+    draw_frame();
+}
+
+void App::physics_step(double delta) {
+    input_->begin_physics_tick();
+    tree_->physics_step(delta);
+    input_->end_physics_tick();
+}
+
+void App::process_step(double delta) {
+    input_->begin_frame();
+    tree_->process_step(delta);
+    input_->end_frame();
 }
 
 int App::run(const std::function<bool()>& stop_requested) {
@@ -168,13 +207,14 @@ int App::run(const std::function<bool()>& stop_requested) {
         pending += frame;
         int ticks = 0;
         while (pending >= tick && ticks < max_ticks_per_frame) {
-            tree_->physics_step(tick);
+            physics_step(tick);
             pending -= tick;
             ++ticks;
         }
         if (ticks == max_ticks_per_frame) pending = 0;
-        tree_->process_step(frame);
+        process_step(frame);
         audio_->step(frame);
+        draw_frame();
         display_->present();
         if (!setup_.headless && frame < 0.002) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -203,7 +243,8 @@ App::Scope::~Scope() {
 }
 
 void App::erase_development_bindings() {
-    // The input map arrives with the input devices; nothing is bound to "DEBUG_test" or "console" yet.
+    input_->map.action_erase_events(input_actions::DEBUG_TEST);
+    input_->map.action_erase_events(input_actions::CONSOLE);
 }
 
 Random_generator& App::shared_random() {

@@ -19,11 +19,15 @@ class Collisions;
 class Config;
 class Debug;
 class Display;
+class Input;
+class Input_info;
 class Music;
 class Network;
 class Node;
 class Options;
 class Pimlet_config;
+class Renderer;
+class Tree_drawer;
 class SceneTree;
 class Season;
 class Server;
@@ -45,6 +49,8 @@ struct App_setup {
     std::ostream* out = nullptr;                   // standard output when null
     std::function<void(const std::string&)> halt;  // how a development build halts; abort when empty
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
+    // Headless: draw every frame into a draw list that tests can read (no window either way).
+    bool record_drawing = false;
     // The music service's sounds by their path under the resource folder; empty: decoded from its files.
     std::function<std::shared_ptr<const Pcm>(const std::string& path)> sound_loader;
 };
@@ -97,12 +103,16 @@ class App {
     Random_generator& shared_random();
     SceneTree& tree() { return *tree_; }
     Display& display() { return *display_; }
+    // Null in headless runs that do not record their drawing, and when the window could not open.
+    Renderer* renderer() { return renderer_.get(); }
     Audio_server& audio() { return *audio_; }
+    Input& input() { return *input_; }
     Translation_catalogue& translations() { return *translations_; }
 
     Config& config() { return *config_; }
     Debug& debug() { return *debug_; }
     Options& options() { return *options_; }
+    Input_info& input_info() { return *input_info_; }
     Season& season() { return *season_; }
     Pimlet_config& pimlet_config() { return *pimlet_config_; }
     Collisions& collisions() { return *collisions_; }
@@ -121,6 +131,10 @@ class App {
 
   private:
     void advance_virtual_clock();
+    // The input devices learn which frame and tick they are in, for "just pressed".
+    void physics_step(double delta);
+    void process_step(double delta);
+    void draw_frame();
     template <class Service, class... Args>
     Service& add_service(Args&&... args) {
         auto service = std::make_unique<Service>(std::forward<Args>(args)...);
@@ -138,7 +152,10 @@ class App {
     Random_generator local_random_;
     std::unique_ptr<SceneTree> tree_;
     std::unique_ptr<Display> display_;
+    std::unique_ptr<Renderer> renderer_;  // after the display, which it draws into, so it goes first
+    std::unique_ptr<Tree_drawer> drawer_;
     std::unique_ptr<Audio_server> audio_;
+    std::unique_ptr<Input> input_;
     std::unique_ptr<Translation_catalogue> translations_;
 
     // Built before any of them starts, so each can reach the others; owned by the tree once started.
@@ -147,6 +164,7 @@ class App {
     Config* config_ = nullptr;
     Debug* debug_ = nullptr;
     Options* options_ = nullptr;
+    Input_info* input_info_ = nullptr;
     Season* season_ = nullptr;
     Pimlet_config* pimlet_config_ = nullptr;
     Collisions* collisions_ = nullptr;

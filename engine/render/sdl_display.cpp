@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "engine/render/display.h"
+#include "engine/render/sdl_renderer.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ bool Sdl_display::poll_events() {
     const Uint32 our_window = SDL_GetWindowID(window_);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event_sink_) event_sink_(event);
         if (event.type == SDL_QUIT) {
             close_requested_ = true;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -105,10 +107,19 @@ bool Sdl_display::poll_events() {
 }
 
 void Sdl_display::present() {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 0x1c, 0x1f, 0x2b, 0xff);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+std::unique_ptr<Renderer> Sdl_display::create_renderer(Texture_source textures) {
+    if (!renderer_) return nullptr;
+    return std::make_unique<Sdl_renderer>(renderer_, std::move(textures));
+}
+
+Vector2 Sdl_display::window_size() const {
+    if (!window_) return {};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {double(width), double(height)};
 }
 
 std::unique_ptr<Display> make_sdl_display() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/property_value.h"
+#include "engine/scene/sprite2d.h"
 
 bool Sprite_frames::add_animation(std::string name, double speed, bool loop) {
     if (name.empty() || find(name)) return false;
@@ -139,6 +140,11 @@ Rect2 AnimatedSprite2D::current_region() const {
     const Sprite_frames::Sequence* current = sequence();
     if (!current || static_cast<size_t>(frame_) >= current->frames.size()) return {};
     return current->frames[static_cast<size_t>(frame_)].region;
+}
+
+void AnimatedSprite2D::draw(Canvas& canvas) const {
+    if (!sprite_frames) return;
+    draw_texture_region(canvas, sprite_frames->texture, current_region(), centered, offset, flip_h, flip_v);
 }
 
 void AnimatedSprite2D::internal_ready() {

@@ -85,6 +85,7 @@ class AnimatedSprite2D : public Node2D {
     double frame_progress() const { return progress_; }  // share of the current frame already shown
     // The sheet region of the frame shown; an empty rectangle when there is none.
     Rect2 current_region() const;
+    void draw(Canvas& canvas) const override;
 
     Signal<> animation_finished;
     Signal<> animation_looped;

@@ -28,38 +28,16 @@ double Node2D::global_rotation() const {
     return total;
 }
 
-bool Node2D::is_visible_in_tree() const {
-    if (!is_inside_tree()) return false;
-    for (const Node2D* at = this; at; at = at->parent_2d()) {
-        if (!at->visible) return false;
-    }
-    return true;
-}
-
 bool Node2D::set_property(std::string_view name, const Variant& value) {
     if (name == "position") return store_property(position, value);
     if (name == "rotation") return store_property(rotation, value);
     if (name == "scale") return store_property(scale, value);
-    if (name == "visible") return store_property(visible, value);
-    if (name == "modulate") return store_property(modulate, value);
-    if (name == "z_index") return store_property(z_index, value);
-    return Node::set_property(name, value);
+    return CanvasItem::set_property(name, value);
 }
 
 Variant Node2D::get_property(std::string_view name) const {
     if (name == "position") return position;
     if (name == "rotation") return rotation;
     if (name == "scale") return scale;
-    if (name == "visible") return visible;
-    if (name == "modulate") return modulate;
-    if (name == "z_index") return z_index;
-    return Node::get_property(name);
-}
-
-bool Node2D::call_method(std::string_view name, const Array& args) {
-    if ((name == "show" || name == "hide") && args.empty()) {
-        visible = name == "show";
-        return true;
-    }
-    return Node::call_method(name, args);
+    return CanvasItem::get_property(name);
 }

@@ -54,6 +54,15 @@ inline bool store_property(std::string& target, const Variant& value) {
     return true;
 }
 
+// "show" and "hide" of anything that can be hidden. Empty when the name is neither, else whether the
+// call fitted.
+inline std::optional<bool> call_visibility_method(bool& visible, std::string_view name, const Array& args) {
+    if (name != "show" && name != "hide") return std::nullopt;
+    if (!args.empty()) return false;
+    visible = name == "show";
+    return true;
+}
+
 // The methods by name that every player of animations answers: "play" ([], [name] or [name, speed]),
 // "pause" and "stop". Empty when the name is none of them, else whether the call fitted.
 template <class Player>

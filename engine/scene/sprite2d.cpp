@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/scene/canvas.h"
 #include "engine/scene/property_value.h"
+
+void draw_texture_region(Canvas& canvas, const std::string& texture, Rect2 source, bool centered,
+                         Vector2 offset, bool flip_h, bool flip_v) {
+    if (texture.empty() || source.size.x <= 0 || source.size.y <= 0) return;
+    const Vector2 corner = centered ? offset - source.size / 2 : offset;
+    canvas.draw_texture_rect(texture, source, {corner, source.size}, flip_h, flip_v);
+}
 
 Rect2 Sprite2D::source_rect(Vector2 texture_size) const {
     Rect2 area = region_enabled ? region_rect : Rect2{{0, 0}, texture_size};
@@ -12,6 +20,12 @@ Rect2 Sprite2D::source_rect(Vector2 texture_size) const {
     const Vector2 corner{size.x * static_cast<double>(cell % columns),
                          size.y * static_cast<double>(cell / columns)};
     return {area.position + corner, size};
+}
+
+void Sprite2D::draw(Canvas& canvas) const {
+    if (texture.empty()) return;
+    draw_texture_region(canvas, texture, source_rect(canvas.texture_size(texture)), centered, offset, flip_h,
+                        flip_v);
 }
 
 bool Sprite2D::set_property(std::string_view name, const Variant& value) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "engine/audio/audio_player.h"
+#include "engine/render/display.h"
+#include "engine/render/recording_renderer.h"
+#include "engine/scene/drawables2d.h"
 #include "engine/scene/scene_tree.h"
 #include "test_app.h"
 #include "utils/config.h"
@@ -108,3 +111,27 @@ TEST(AppTest, ReleaseAndDevelopmentBuildsSayWhichTheyAre) {
 }
 
 }  // namespace
+
+TEST(AppTest, HeadlessAppsDrawOnlyWhenAskedToRecord) {
+    Test_app plain;
+    App& quiet = plain.start();
+    quiet.step();
+    EXPECT_EQ(quiet.renderer(), nullptr);
+
+    App_setup setup;
+    setup.record_drawing = true;
+    Test_app recording(setup);
+    App& app = recording.start();
+    auto& label = app.tree().root().emplace_child<Text2D>("Label");
+    label.text = "Ready";
+    label.position = {40, 30};
+    for (int i = 0; i < 3; ++i)
+        app.step();
+    auto* renderer = dynamic_cast<Recording_renderer*>(app.renderer());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->frames(), 3u);
+    auto drawn = renderer->with_text("Ready");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->corners()[0], (Vector2{40, 30}));
+    EXPECT_TRUE(app.display().is_headless());
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,8 +40,10 @@ class Test_app {
         std::ofstream(setup_.data_dir / name) << text;
     }
 
-    App& start() {
+    // `before` sees the App built but not started, for switches its services read at start-up.
+    App& start(const std::function<void(App&)>& before = {}) {
         app_ = std::make_unique<App>(setup_);
+        if (before) before(*app_);
         app_->start();
         scope_ = std::make_unique<App::Scope>(*app_);
         return *app_;

@@ -37,6 +37,14 @@ TEST(Headless_display, RunsUntilAskedToClose) {
     EXPECT_FALSE(display.poll_events());  // stays closed
 }
 
+TEST(Headless_display, MapsMousePositionsThroughItsLetterbox) {
+    Headless_display display;
+    EXPECT_EQ(display.letterbox().to_logical({100, 200}), (Vector2{100, 200}));
+    display.set_window_size({2560, 1080});
+    EXPECT_EQ(display.letterbox().viewport, (Rect2{{320, 0}, {1920, 1080}}));
+    EXPECT_EQ(display.letterbox().to_logical({420, 200}), (Vector2{100, 200}));
+}
+
 TEST(Headless_display, UsableThroughTheInterface) {
     std::unique_ptr<Display> display = std::make_unique<Headless_display>();
     ASSERT_TRUE(display->open("Game", false).ok());
@@ -56,6 +64,8 @@ TEST(Sdl_display, TouchesNothingUntilOpened) {
         EXPECT_EQ(display->title(), "Not yet");
         EXPECT_TRUE(display->is_fullscreen());
         EXPECT_FALSE(display->poll_events());  // no window to keep running
+        EXPECT_EQ(display->window_size(), Vector2{});
+        EXPECT_EQ(display->create_renderer({}), nullptr);
         display->present();
         EXPECT_EQ(SDL_WasInit(0), before);
     }

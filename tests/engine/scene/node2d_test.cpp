@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/scene/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -74,6 +75,15 @@ TEST(Node2D, VisibleInTreeNeedsEveryNode2DAncestorVisible) {
 
     Node2D outside;
     EXPECT_FALSE(outside.is_visible_in_tree());
+}
+
+TEST(Node2D, AHiddenCanvasLayerHidesWhatItHolds) {
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<CanvasLayer>("Layer");
+    Node2D& label = layer.emplace_child<Node2D>("Label").emplace_child<Node2D>("Text");
+    EXPECT_TRUE(label.is_visible_in_tree());
+    layer.visible = false;
+    EXPECT_FALSE(label.is_visible_in_tree());
 }
 
 }  // namespace

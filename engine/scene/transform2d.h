@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cmath>
+
+#include "engine/core/variant.h"
+
+// An affine map of the plane: x' = x_axis * p.x + y_axis * p.y + origin.
+struct Transform2D {
+    Vector2 x_axis{1, 0};
+    Vector2 y_axis{0, 1};
+    Vector2 origin;
+
+    // Scale first, then rotation (radians), then translation: the order of a Node2D.
+    static Transform2D from_parts(Vector2 position, double rotation, Vector2 scale) {
+        const double c = std::cos(rotation), s = std::sin(rotation);
+        return {{c * scale.x, s * scale.x}, {-s * scale.y, c * scale.y}, position};
+    }
+    static Transform2D translation(Vector2 offset) { return {{1, 0}, {0, 1}, offset}; }
+    static Transform2D scaling(Vector2 factors) { return {{factors.x, 0}, {0, factors.y}, {}}; }
+
+    Vector2 xform(Vector2 p) const { return x_axis * p.x + y_axis * p.y + origin; }
+    Vector2 basis_xform(Vector2 v) const { return x_axis * v.x + y_axis * v.y; }
+    // This map applied after `inner`.
+    Transform2D operator*(const Transform2D& inner) const {
+        return {basis_xform(inner.x_axis), basis_xform(inner.y_axis), xform(inner.origin)};
+    }
+    double determinant() const { return x_axis.x * y_axis.y - x_axis.y * y_axis.x; }
+    // How much lengths grow on average: widths of lines follow it.
+    double average_scale() const { return std::sqrt(std::abs(determinant())); }
+    bool operator==(const Transform2D& o) const = default;
+};
