@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Interrupt_case {
     Music::Fade_type fade;
     const char* op;  // "stop", "start_title_track" or "play"
 };
+void PrintTo(const Interrupt_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Interrupted_fade_test : public Music_test, public testing::WithParamInterface<Interrupt_case> {
   public:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ struct Fade_case {
     int ticks;
     Heard start, middle, end;
 };
+void PrintTo(const Fade_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Fade_test : public Music_test, public testing::WithParamInterface<Fade_case> {};
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct Weights_case {
     Variant saved;  // null: no save file
     Weights want;
 };
+void PrintTo(const Weights_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Saved_weights_test : public testing::TestWithParam<Weights_case> {};
 
