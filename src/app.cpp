@@ -27,6 +27,7 @@
 #include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
 #include "scenes.h"
+#include "ui/music.h"
 #include "utils/collisions.h"
 #include "utils/config.h"
 #include "utils/debug.h"
@@ -158,6 +159,8 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     client_ = &add_service<Client>(*network_);
     server_ = &add_service<Server>(*network_, *client_);
     timeline_ = &add_service<Timeline>(*config_, *network_, *client_, *server_);
+    music_ = &add_service<Music>(
+        *audio_, setup_.sound_loader ? setup_.sound_loader : Music::resource_loader(*resources_, *decoders_));
     season_ = &add_service<Season>();
     pimlet_config_ = &add_service<Pimlet_config>();
 }
@@ -360,6 +363,9 @@ Server& server() {
 }
 Timeline& timeline() {
     return App::current().timeline();
+}
+Music& music() {
+    return App::current().music();
 }
 Season& season() {
     return App::current().season();

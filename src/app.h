@@ -24,6 +24,7 @@ class Display;
 class Load;
 class Input;
 class Input_info;
+class Music;
 class Network;
 class Node;
 class Options;
@@ -40,6 +41,8 @@ class Timeline;
 class Translation_catalogue;
 class Utils;
 
+struct Pcm;
+
 struct App_setup {
     // Headless: no window, no sound, and a virtual clock that advances one physics tick per step.
     bool headless = true;
@@ -54,6 +57,8 @@ struct App_setup {
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
     // Headless: draw every frame into a draw list that tests can read (no window either way).
     bool record_drawing = false;
+    // The music service's sounds by their path under the resource folder; empty: decoded from its files.
+    std::function<std::shared_ptr<const Pcm>(const std::string& path)> sound_loader;
 };
 
 // One running game: the engine's facilities and the global services, started in order.
@@ -133,6 +138,7 @@ class App {
     Client& client() { return *client_; }
     Server& server() { return *server_; }
     Timeline& timeline() { return *timeline_; }
+    Music& music() { return *music_; }
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -189,6 +195,7 @@ class App {
     Client* client_ = nullptr;
     Server* server_ = nullptr;
     Timeline* timeline_ = nullptr;
+    Music* music_ = nullptr;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;

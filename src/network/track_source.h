@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The two things the game start asks of the music service. Until that service exists no track is
-// drawn and nothing is loaded.
+// The two things the game start asks of the music service, which takes this role once it starts.
+// Without it no track is drawn and nothing is loaded.
 class Track_source {
   public:
     virtual ~Track_source() = default;
