@@ -50,7 +50,9 @@ void Pimlet_body::stop_pose(const char* name) {
 
 void Pimlet_body::start_pose(const char* name) {
     animations_->stop();
-    pose(name).get_node_as<AnimationPlayer>("Animation")->play(name);
+    auto* player = pose(name).get_node_as<AnimationPlayer>("Animation");
+    player->stop();  // a pose played again starts over
+    player->play(name);
 }
 
 void Pimlet_body::play_animation(const std::string& name) {
