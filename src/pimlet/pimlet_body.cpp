@@ -152,6 +152,8 @@ void Pimlet_body::set_legs(Leg_state state, int shoes_row) {
         set_region_y(sprites->part(Part::LEGS), LEGS_REST_Y);
         set_region_y(sprites->part(Part::SHOES), SHOES_REST_Y);
     } else {
+        if (shoes_row < 0)
+            shoes_row = skin ? skin->get_shoes_skin_index() : Pimlet_config::POSSIBLE_SHOES_SKINS[0].row;
         set_region_y(sprites->part(Part::LEGS), LEGS_MOVE_Y);
         set_region_y(sprites->part(Part::SHOES), Pimlet_config::SHEET_ROW_HEIGHT * shoes_row);
     }
@@ -208,12 +210,15 @@ void Pimlet_body::play_cry_sound() {
 }
 
 void Pimlet_body::pause_animation() {
+    paused_while_playing_ = paused_while_playing_ || animations_->is_playing();
     animations_->pause();
     eye_blink_timer_->process_mode = Process_mode::DISABLED;
 }
 
 void Pimlet_body::resume_animation() {
-    if (!animations_->assigned_animation().empty()) animations_->play();
+    // A player stopped for a pose stays stopped.
+    if (paused_while_playing_) animations_->play();
+    paused_while_playing_ = false;
     eye_blink_timer_->process_mode = Process_mode::INHERIT;
 }
 

@@ -72,6 +72,7 @@ class Pimlet_body : public Character_body {
     virtual void play_animation(const std::string& name);
     void update_mood(Mood mood);
     void set_arms(Arm_state state);
+    // Without a shoes row, the skin's.
     void set_legs(Leg_state state, int shoes_row = -1);
     void set_wind(bool visible);
     void play_boom();
@@ -112,6 +113,7 @@ class Pimlet_body : public Character_body {
     void play_cry_sound();
     std::string owner_name() const;
 
+    bool paused_while_playing_ = false;
     Pimlet_animations* animations_ = nullptr;
     Timer* eye_blink_timer_ = nullptr;
     Sprite2D* boom_ = nullptr;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -123,6 +123,13 @@ TEST_F(Pimlet_body_animation_test, CryingAgainRestartsWithANewSoundAtTheVoicesPi
                         {Pimlet_config::MEDIUM, 0.95, 1.05},
                         {Pimlet_config::LOW, 0.75, 0.85}};
     const std::vector<std::string>& bank = pimlet_config().CRY_SOUNDS;
+    auto second = std::make_shared<Pcm>();
+    second->samples.assign(48000, 0.1f);
+    std::vector<std::string> asked;
+    pimlet_config().loaded_sound = [&](const std::string& path) {
+        asked.push_back(path);
+        return second;
+    };
     for (const Row& row : rows) {
         auto skin = std::make_shared<Pimlet_skin>();
         skin->voice_pitch = row.voice;
@@ -135,6 +142,9 @@ TEST_F(Pimlet_body_animation_test, CryingAgainRestartsWithANewSoundAtTheVoicesPi
             ASSERT_TRUE(pose_player("Cry").is_playing());
             EXPECT_NEAR(pose_player("Cry").current_animation_position(), 5.0 / 60, 1e-9);  // started over
             sounds.push_back(body->cry_sound().sound());
+            EXPECT_EQ(asked.back(), sounds.back());
+            EXPECT_EQ(body->cry_sound().player().stream(), second);
+            EXPECT_TRUE(body->cry_sound().is_playing());
             pitches.push_back(body->cry_sound().player().pitch_scale());
         }
         for (size_t i = 0; i < pitches.size(); ++i) {

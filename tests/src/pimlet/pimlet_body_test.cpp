@@ -142,6 +142,8 @@ TEST_F(Pimlet_body_test, ArmsLegsAndWindFollowTheirStates) {
     EXPECT_EQ(sprite("Skin_S/Hip/Leg_L/Foot_L").region_rect.position.y, 1500);
     body->set_legs(Pimlet_body::Leg_state::MOVE, 7);
     EXPECT_EQ(sprite("Skin_U/Hip/Leg_R/Foot_R").region_rect.position.y, 700);
+    body->set_legs(Pimlet_body::Leg_state::MOVE);  // the skin's row
+    EXPECT_EQ(sprite("Skin_U/Hip/Leg_R/Foot_R").region_rect.position.y, 1500);
 
     body->set_arms(Pimlet_body::Arm_state::SLAP);
     EXPECT_FALSE(sprite("Skin_D/Hip/Torso/Arm_R").visible);
@@ -196,6 +198,11 @@ TEST_F(Pimlet_body_test, PausingHoldsTheAnimationAndTheBlinkTimer) {
     step();
     EXPECT_GT(body->animations().current_animation_position(), at);
     EXPECT_LT(body->eye_blink_timer().time_left(), blink_left);
+
+    body->play_animation("Cry");  // the main player stops for the pose
+    body->pause_animation();
+    body->resume_animation();
+    EXPECT_FALSE(body->animations().is_playing());
 }
 
 // ---- Rewind smoothing ----
