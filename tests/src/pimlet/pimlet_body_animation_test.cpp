@@ -258,6 +258,26 @@ TEST_F(Pimlet_body_animation_test, TheRunsMethodKeysSwingTheLegs) {
     EXPECT_TRUE(std::ranges::find(heights, 1500) != heights.end());
 }
 
+// A look whose shoes sit on another strip, as a mode's skin may give.
+struct Strip_shoes_skin : Pimlet_skin {
+    int row;
+    explicit Strip_shoes_skin(int r) : row(r) {}
+    Pimlet_style get_shoes_skin() const override { return {Pimlet_config::PIMLET_VARIANT5, row}; }
+};
+
+TEST_F(Pimlet_body_animation_test, FeetTakeTheShoesRowOfTheSkinGivenToTheAnimations) {
+    body->set_skin(std::make_shared<Strip_shoes_skin>(3));
+    body->play_animation("Run");
+    main().walk_animation_leg_R_up();
+    EXPECT_EQ(sprite("Skin_DS/Hip/Leg_R/Foot_R").region_rect.position.y, 400);  // the body's skin by default
+
+    main().init(std::make_shared<Strip_shoes_skin>(8));  // the pimlet's skin under a toy body's
+    main().walk_animation_leg_R_up();
+    EXPECT_EQ(sprite("Skin_DS/Hip/Leg_R/Foot_R").region_rect.position.y, 900);
+    main().walk_animation_leg_R_down();
+    EXPECT_EQ(sprite("Skin_DS/Hip/Leg_R/Foot_R").region_rect.position.y, 800);
+}
+
 TEST_F(Pimlet_body_animation_test, LimbOperationsAreCallableByNameOnly) {
     body->play_animation("Run");
     EXPECT_TRUE(main().call_method("walk_animation_leg_R_up", {}));
