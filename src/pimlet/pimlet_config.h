@@ -2,10 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/pcm.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
 #include "level/season.h"
@@ -157,6 +159,11 @@ class Pimlet_config : public Node {
     // Given every sound path at start-up, in bank order, to have the loader stream it. Empty: nothing
     // is loaded (headless runs, tests).
     std::function<void(const std::string& path)> stream_sound;
+    // The decoded sound of a bank path, once the loader has it. Empty, or null for a path: silence.
+    std::function<std::shared_ptr<const Pcm>(const std::string& path)> loaded_sound;
+    std::shared_ptr<const Pcm> get_sound(const std::string& path) const {
+        return loaded_sound ? loaded_sound(path) : nullptr;
+    }
 
     Pimlet_config();
 
