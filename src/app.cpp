@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <span>
 #include <thread>
@@ -163,6 +164,26 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
         *audio_, setup_.sound_loader ? setup_.sound_loader : Music::resource_loader(*resources_, *decoders_));
     season_ = &add_service<Season>();
     pimlet_config_ = &add_service<Pimlet_config>();
+    // Headless runs stay silent and start fast; the real program streams the pimlets' sound banks.
+    if (!setup_.headless) stream_pimlet_sounds();
+}
+
+void App::stream_pimlet_sounds() {
+    auto sounds = std::make_shared<std::map<std::string, std::shared_ptr<const Pcm>, std::less<>>>();
+    pimlet_config_->stream_sound = [sounds](const std::string& path) {
+        // Bank paths name the file without its folder's prefix or extension, as `stream` takes it.
+        const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+        Result<Decoded_resource> streamed = ::load().stream(name);
+        if (!streamed) {
+            ::debug().print("Could not stream ", path, ": ", streamed.message());
+            return;
+        }
+        (*sounds)[path] = streamed.value().share<Pcm>();
+    };
+    pimlet_config_->loaded_sound = [sounds](const std::string& path) -> std::shared_ptr<const Pcm> {
+        const auto found = sounds->find(path);
+        return found == sounds->end() ? nullptr : found->second;
+    };
 }
 
 App::~App() {

@@ -147,6 +147,7 @@ class App {
     const std::vector<std::string>& started_services() const { return started_services_; }
 
   private:
+    void stream_pimlet_sounds();
     void advance_virtual_clock();
     // The input devices learn which frame and tick they are in, for "just pressed".
     void physics_step(double delta);
