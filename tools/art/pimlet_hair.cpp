@@ -37,7 +37,7 @@ constexpr std::array<Hair_look, 17> looks{{
     {10, 7, 26, Fringe::SIDE, -14, Extra::BOW, false},          // bob with a bow
     {8, 5, 6, Fringe::PARTED, -18, Extra::NONE, false},         // side parting
     {14, 6, 30, Fringe::STRAIGHT, -12, Extra::BRAID, false},    // long braid
-    {18, 14, 10, Fringe::CURLY, -16, Extra::AFRO, true},        // afro
+    {16, 9, 10, Fringe::CURLY, -16, Extra::AFRO, true},         // afro
     {4, 2, -4, Fringe::HIGH, -26, Extra::MOHAWK, false},        // mohawk
     {10, 6, 22, Fringe::STRAIGHT, -12, Extra::BUNCHES, false},  // bunches
     {8, 5, 10, Fringe::SPIKY, -10, Extra::HEADBAND, false},     // headband
@@ -67,14 +67,16 @@ void face_window(cairo_t* cr, const Hair_look& look, Turn turn) {
     const double w = 29 - turn.side() * 3;
     const double y = look.fringe_y;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, fx - w, 60);
-    cairo_line_to(cr, fx - w, y + 6);
+    // Turned away, the far cheek stays bare too.
+    const double left = fx - w - 8 * turn.side();
+    cairo_move_to(cr, left, 60);
+    cairo_line_to(cr, left, y + 6);
     switch (look.fringe) {
-        case Fringe::STRAIGHT: cairo_curve_to(cr, fx - w, y - 2, fx + w, y - 2, fx + w, y + 6); break;
+        case Fringe::STRAIGHT: cairo_curve_to(cr, left, y - 2, fx + w, y - 2, fx + w, y + 6); break;
         case Fringe::SIDE:
             cairo_curve_to(cr, fx - w * 0.2, y + 10, fx + w * 0.4, y - 8, fx + w, y - 10);
             break;
-        case Fringe::HIGH: cairo_curve_to(cr, fx - w, y - 10, fx + w, y - 10, fx + w, y + 6); break;
+        case Fringe::HIGH: cairo_curve_to(cr, left, y - 10, fx + w, y - 10, fx + w, y + 6); break;
         case Fringe::PARTED:
             cairo_curve_to(cr, fx - w * 0.6, y - 2, fx - w * 0.2, y - 8, fx - 4, y - 12);
             cairo_curve_to(cr, fx + w * 0.3, y - 4, fx + w * 0.8, y, fx + w, y + 8);
