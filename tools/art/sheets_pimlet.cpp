@@ -1,6 +1,8 @@
 // The pimlets' sheets: every strip that names a sheet is drawn on it, cell by cell.
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "pimlet_draw.h"
 #include "sheets.h"
@@ -87,6 +89,9 @@ void draw_pimlet_sheet(cairo_t* cr, pimlet_sheets::Sheet sheet) {
 }
 
 std::vector<Named_rect> pimlet_regions(const Picture& picture) {
+    constexpr std::array<std::string_view, 13> part_names{"hair",  "head",     "eyes",  "tshirt", "pants",
+                                                          "shoes", "mouth",    "hands", "ears",   "arms",
+                                                          "legs",  "arm_slap", "wind"};
     std::vector<Named_rect> cells;
     for (int sheet = 0; sheet < static_cast<int>(pictures.size()); ++sheet) {
         if (pictures[sheet].path != picture.path) continue;
@@ -94,8 +99,13 @@ std::vector<Named_rect> pimlet_regions(const Picture& picture) {
             if (strip.sheet != sheet) continue;
             Rect r = strip_cell(strip, 0);
             r.w = columns(strip.part) * cell;
-            cells.push_back({strip.name, r});
+            cells.push_back({strip.name.empty() ? part_names[static_cast<int>(strip.part)] : strip.name, r});
         }
+    }
+    if (picture.path == pictures[BASE].path) {
+        cells.push_back({"boom", boom});
+        cells.push_back({"cloud", cloud});
+        cells.insert(cells.end(), particles.begin(), particles.end());
     }
     return cells;
 }
