@@ -150,11 +150,12 @@ struct Cursor {
     double hotspot_x = 0;
     double hotspot_y = 0;
 };
-inline constexpr std::array<Cursor, 5> all{{{{"assets/ui/cursor_huge.png", 48, 48}, 2.4, 3.0},
-                                            {{"assets/ui/cursor_big.png", 32, 32}, 1.6, 2.0},
-                                            {{"assets/ui/cursor_normal.png", 21, 21}, 2.4 / 2.25, 3.0 / 2.25},
-                                            {{"assets/ui/cursor_small.png", 14, 14}, 2.4 / 3.375, 3.0 / 3.375},
-                                            {{"assets/ui/cursor_tiny.png", 9, 9}, 2.4 / 5.0625, 3.0 / 5.0625}}};
+inline constexpr std::array<Cursor, 5> all{
+    {{{"assets/ui/cursor_huge.png", 48, 48}, 2.4, 3.0},
+     {{"assets/ui/cursor_big.png", 32, 32}, 1.6, 2.0},
+     {{"assets/ui/cursor_normal.png", 21, 21}, 2.4 / 2.25, 3.0 / 2.25},
+     {{"assets/ui/cursor_small.png", 14, 14}, 2.4 / 3.375, 3.0 / 3.375},
+     {{"assets/ui/cursor_tiny.png", 9, 9}, 2.4 / 5.0625, 3.0 / 5.0625}}};
 }  // namespace cursors
 
 // Button icons on a 100-pixel grid. Rows 0 to 2 are the pad layouts (a column is the same physical
@@ -218,8 +219,253 @@ inline constexpr Rect hover{160, 0, 160, 160};
 inline constexpr Rect pressed{320, 0, 160, 160};
 }  // namespace support_button
 
+// The pimlets' seven sheets on the 100-pixel grid. A style is a strip of cells whose top is at 100 x its
+// row; the tables space hair and heads two rows apart. Every cell is drawn about its centre, which the
+// rig puts at the joint offsets below; views face right, the rig mirrors them for the left.
+namespace pimlet_sheets {
+inline constexpr int cell = 100;
+enum Sheet { BASE, VARIANT, VARIANT2, VARIANT3, VARIANT4, VARIANT5, VARIANT6 };
+inline constexpr std::array<Picture, 7> pictures{{{"assets/characters/pimlet_base.png", 1800, 2100},
+                                                  {"assets/characters/pimlet_variant.png", 1800, 1900},
+                                                  {"assets/characters/pimlet_variant2.png", 1800, 1900},
+                                                  {"assets/characters/pimlet_variant3.png", 1800, 1900},
+                                                  {"assets/characters/pimlet_variant4.png", 1800, 1900},
+                                                  {"assets/characters/pimlet_variant5.png", 1800, 1900},
+                                                  {"assets/characters/pimlet_variant6.png", 1800, 600}}};
+
+// Views by column: down, down-side, side, up-side, up.
+inline constexpr int views = 5;
+inline constexpr std::array<std::string_view, views> view_names{"D", "DS", "S", "US", "U"};
+constexpr int view_x(int view) {
+    return view * cell;
+}
+// The left ear of a view sits this far right of its right ear.
+inline constexpr int left_ear_x = 500;
+
+// Eyes and mouths: groups of three columns (down, down-side, side) per expression.
+inline constexpr int faces = 3;
+inline constexpr int closed_eyes_x = 0;
+inline constexpr int open_eyes_x = 300;  // sad, neutral and happy
+inline constexpr int happiest_eyes_x = 600;
+inline constexpr int saddest_eyes_x = 900;
+inline constexpr int slap_eyes_x = 1200;
+inline constexpr int frozen_eyes_x = 1500;
+inline constexpr int sad_mouth_x = 0;  // saddest and sad
+inline constexpr int neutral_mouth_x = 300;
+inline constexpr int happy_mouth_x = 600;
+inline constexpr int happiest_mouth_x = 900;
+inline constexpr int slap_mouth_x = 1200;
+inline constexpr int frozen_mouth_x = 1500;
+inline constexpr int expressions = 6;
+
+// Rows of the base sheet that no style table names.
+inline constexpr int mouth_row = 5;
+inline constexpr int hands_row = 6;
+inline constexpr int ears_row = 8;
+inline constexpr int arms_rest_row = 9;
+inline constexpr int arms_move_row = 10;
+inline constexpr int legs_rest_row = 13;
+inline constexpr int legs_move_row = 14;
+inline constexpr int shoes_row = 15;  // on the ground; lifted one row below
+inline constexpr int arm_slap_row = 17;
+inline constexpr int wind_row = 18;
+inline constexpr int effects_row = 19;
+// Effects: the slap's boom, the sad cloud, then the particles' cells.
+inline constexpr Rect boom{0, effects_row* cell, 200, 200};
+inline constexpr Rect cloud{200, effects_row* cell, 200, 100};
+inline constexpr std::array<Named_rect, 4> particles{{{"tear", {400, effects_row* cell, 100, 100}},
+                                                      {"zzz", {500, effects_row* cell, 100, 100}},
+                                                      {"star", {600, effects_row* cell, 100, 100}},
+                                                      {"rain", {700, effects_row* cell, 100, 100}}}};
+
+// Where each cell's centre sits relative to its parent's, in pixels; feet stand at the view's origin.
+struct Offset {
+    int x = 0;
+    int y = 0;
+};
+namespace joints {
+inline constexpr Offset hip{0, -52};
+inline constexpr Offset torso{0, -28};  // from the hip
+inline constexpr Offset head{0, -48};   // from the torso
+inline constexpr Offset hair{0, -12};   // from the head; eyes and mouth sit on the head's centre
+inline constexpr Offset ear_r{-38, 2};  // the left one mirrored
+// Arms and legs: the right one at minus the view's spread, the left one at plus it; turned views are
+// narrower.
+inline constexpr int arm_y = -10;
+inline constexpr std::array<int, views> arm_spread{28, 22, 6, 22, 28};
+inline constexpr Offset hand{0, 26};  // from the arm
+inline constexpr int leg_y = 18;
+inline constexpr std::array<int, views> leg_spread{11, 9, 4, 9, 11};
+inline constexpr Offset foot{0, 26};   // from the leg
+inline constexpr Offset wind{-44, 0};  // from the slap arm
+}  // namespace joints
+
+enum class Part { HAIR, HEAD, EYES, TSHIRT, PANTS, SHOES, MOUTH, HANDS, EARS, ARMS, LEGS, ARM_SLAP, WIND };
+// One strip: `style` numbers the drawing of its part. `tinted`: drawn white to light grey for a tint;
+// false for the looks that the game tints white, drawn in their own colours.
+struct Strip {
+    Part part;
+    Sheet sheet;
+    int row;
+    int style;
+    bool tinted = true;
+    std::string_view name = "";
+};
+// Styles past the tables' own: the chase modes' heads, the team shirts, the empty eyes.
+namespace special {
+inline constexpr int wolf_head = 25;
+inline constexpr int yeti_head = 26;
+inline constexpr int monster_head = 27;
+inline constexpr int bulldog_head = 28;
+inline constexpr int hawk_head = 29;
+inline constexpr int chicken_head = 30;
+inline constexpr int fox_head = 31;
+inline constexpr int snake_head = 32;
+inline constexpr int red_team_shirt = 17;
+inline constexpr int blue_team_shirt = 18;
+inline constexpr int no_team_shirt = 19;
+inline constexpr int no_eyes = 6;
+}  // namespace special
+// Hair style 22 is always shown white.
+inline constexpr int white_hair_style = 22;
+inline constexpr int shoes_lifted = 1;  // style of the lifted shoes
+
+inline constexpr std::array<Strip, 80> strips{{
+    // Hair, in the order of the hair table.
+    {Part::HAIR, BASE, 2, 0},
+    {Part::HAIR, VARIANT, 2, 1},
+    {Part::HAIR, VARIANT2, 4, 2},
+    {Part::HAIR, VARIANT3, 8, 3},
+    {Part::HAIR, VARIANT, 10, 4},
+    {Part::HAIR, VARIANT2, 10, 5},
+    {Part::HAIR, VARIANT3, 10, 6},
+    {Part::HAIR, VARIANT, 8, 7},
+    {Part::HAIR, VARIANT2, 0, 8},
+    {Part::HAIR, VARIANT2, 2, 9},
+    {Part::HAIR, VARIANT3, 12, 10},
+    {Part::HAIR, VARIANT, 4, 11},
+    {Part::HAIR, VARIANT2, 12, 12},
+    {Part::HAIR, VARIANT, 6, 13},
+    {Part::HAIR, VARIANT2, 6, 14},
+    {Part::HAIR, VARIANT2, 8, 15},
+    {Part::HAIR, BASE, 0, 16},
+    {Part::HAIR, VARIANT4, 4, 17},
+    {Part::HAIR, VARIANT4, 6, 18},
+    {Part::HAIR, VARIANT4, 0, 19},
+    {Part::HAIR, VARIANT4, 2, 20},
+    {Part::HAIR, VARIANT4, 10, 21},
+    {Part::HAIR, VARIANT4, 8, 22, false},
+    {Part::HAIR, VARIANT6, 0, 23},
+    {Part::HAIR, VARIANT6, 2, 24},
+    {Part::HAIR, VARIANT4, 12, special::wolf_head, false, "tag"},
+    {Part::HAIR, VARIANT5, 2, special::yeti_head, false, "freeze_tag"},
+    {Part::HAIR, VARIANT5, 7, special::monster_head, true, "family_tag"},
+    {Part::HAIR, VARIANT5, 9, special::bulldog_head, true, "bulldog"},
+    {Part::HAIR, VARIANT5, 11, special::hawk_head, true, "bulldog_fr"},
+    {Part::HAIR, VARIANT5, 13, special::chicken_head, false, "chicken"},
+    {Part::HAIR, VARIANT5, 15, special::fox_head, false, "fox"},
+    {Part::HAIR, VARIANT5, 17, special::snake_head, false, "snake"},
+    // Heads.
+    {Part::HEAD, BASE, 4, 0},
+    {Part::HEAD, VARIANT, 0, 1},
+    {Part::HEAD, VARIANT3, 0, 2},
+    {Part::HEAD, VARIANT3, 2, 3},
+    {Part::HEAD, VARIANT3, 4, 4},
+    {Part::HEAD, VARIANT3, 6, 5},
+    // Eyes (glasses), and the empty eyes of the chase modes' heads.
+    {Part::EYES, BASE, 7, 0, false},
+    {Part::EYES, VARIANT, 12, 1, false},
+    {Part::EYES, VARIANT, 13, 2, false},
+    {Part::EYES, VARIANT2, 14, 3, false},
+    {Part::EYES, VARIANT2, 15, 4, false},
+    {Part::EYES, VARIANT2, 16, 5, false},
+    {Part::EYES, VARIANT4, 14, special::no_eyes, false, "no_eyes"},
+    // T-shirts, then the team shirts.
+    {Part::TSHIRT, BASE, 11, 0},
+    {Part::TSHIRT, VARIANT, 14, 1},
+    {Part::TSHIRT, VARIANT, 15, 2},
+    {Part::TSHIRT, VARIANT, 16, 3},
+    {Part::TSHIRT, VARIANT, 17, 4},
+    {Part::TSHIRT, VARIANT, 18, 5},
+    {Part::TSHIRT, VARIANT3, 14, 6},
+    {Part::TSHIRT, VARIANT3, 15, 7},
+    {Part::TSHIRT, VARIANT3, 16, 8},
+    {Part::TSHIRT, VARIANT3, 17, 9},
+    {Part::TSHIRT, VARIANT3, 18, 10},
+    {Part::TSHIRT, VARIANT4, 15, 11},
+    {Part::TSHIRT, VARIANT4, 16, 12},
+    {Part::TSHIRT, VARIANT4, 17, 13},
+    {Part::TSHIRT, VARIANT4, 18, 14},
+    {Part::TSHIRT, VARIANT6, 4, 15},
+    {Part::TSHIRT, VARIANT6, 5, 16},
+    {Part::TSHIRT, VARIANT5, 4, special::red_team_shirt, false, "team_red"},
+    {Part::TSHIRT, VARIANT5, 5, special::blue_team_shirt, false, "team_blue"},
+    {Part::TSHIRT, VARIANT5, 6, special::no_team_shirt, false, "team_none"},
+    // Pants, shoes and the parts that every look shares.
+    {Part::PANTS, BASE, 12, 0},
+    {Part::PANTS, VARIANT2, 17, 1},
+    {Part::PANTS, VARIANT2, 18, 2},
+    {Part::SHOES, BASE, shoes_row, 0},
+    {Part::SHOES, BASE, shoes_row + 1, shoes_lifted},
+    {Part::MOUTH, BASE, mouth_row, 0, false},
+    {Part::HANDS, BASE, hands_row, 0},
+    {Part::EARS, BASE, ears_row, 0},
+    {Part::ARMS, BASE, arms_rest_row, 0},
+    {Part::ARMS, BASE, arms_move_row, 1},
+    {Part::LEGS, BASE, legs_rest_row, 0},
+    {Part::LEGS, BASE, legs_move_row, 1},
+    {Part::ARM_SLAP, BASE, arm_slap_row, 0},
+    {Part::WIND, BASE, wind_row, 0, false},
+}};
+
+// The cells of a strip that the rig shows.
+constexpr int columns(Part part) {
+    switch (part) {
+        case Part::EYES:
+        case Part::MOUTH: return expressions * faces;
+        case Part::EARS: return left_ear_x / cell + views;
+        default: return views;
+    }
+}
+constexpr Rect strip_cell(const Strip& strip, int column) {
+    return {column * cell, strip.row * cell, cell, cell};
+}
+}  // namespace pimlet_sheets
+
+// The teacher's sheet on the same grid: a grown-up in one colour, taller than the pimlets, in the five
+// views. Arms at rest on row 6 and running on row 7, feet down on row 8 and lifted on row 9; the scold
+// arms of the down-side view at the start of row 10.
+namespace teacher_sheet {
+inline constexpr Picture picture{"assets/characters/teacher.png", 500, 1100};
+inline constexpr int cell = 100;
+inline constexpr int hair_row = 0;
+inline constexpr int head_row = 1;
+inline constexpr int face_row = 2;
+inline constexpr int torso_row = 3;
+inline constexpr int hip_row = 4;
+inline constexpr int legs_row = 5;
+inline constexpr int arms_rest_row = 6;
+inline constexpr int arms_run_row = 7;
+inline constexpr int feet_down_row = 8;
+inline constexpr int feet_lifted_row = 9;
+inline constexpr Rect arm_hold{0, 1000, 100, 100};
+inline constexpr Rect arm_scold{100, 1000, 100, 100};
+namespace joints {
+inline constexpr pimlet_sheets::Offset hip{0, -92};
+inline constexpr pimlet_sheets::Offset legs{0, 50};      // from the hip
+inline constexpr pimlet_sheets::Offset foot_r{-14, 88};  // from the hip
+inline constexpr pimlet_sheets::Offset torso{0, -70};    // from the hip
+inline constexpr pimlet_sheets::Offset head{0, -82};     // from the torso; hair and face on its centre
+inline constexpr pimlet_sheets::Offset arm_r{-38, -8};   // from the torso
+}  // namespace joints
+// The rows that hold a cell per view.
+inline constexpr std::array<int, 10> view_rows{hair_row,      head_row,       face_row,      torso_row,
+                                               hip_row,       legs_row,       arms_rest_row, arms_run_row,
+                                               feet_down_row, feet_lifted_row};
+}  // namespace teacher_sheet
+
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 30> all_pictures{
+inline constexpr std::array<Picture, 38> all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
@@ -250,6 +496,14 @@ inline constexpr std::array<Picture, 30> all_pictures{
     input_icons::picture,
     title_icons::picture,
     support_button::picture,
+    pimlet_sheets::pictures[0],
+    pimlet_sheets::pictures[1],
+    pimlet_sheets::pictures[2],
+    pimlet_sheets::pictures[3],
+    pimlet_sheets::pictures[4],
+    pimlet_sheets::pictures[5],
+    pimlet_sheets::pictures[6],
+    teacher_sheet::picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

@@ -38,6 +38,14 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {input_icons::picture, draw_input_icons},
     {title_icons::picture, draw_title_icons},
     {support_button::picture, draw_support_button},
+    {pimlet_sheets::pictures[0], draw_pimlet<pimlet_sheets::BASE>},
+    {pimlet_sheets::pictures[1], draw_pimlet<pimlet_sheets::VARIANT>},
+    {pimlet_sheets::pictures[2], draw_pimlet<pimlet_sheets::VARIANT2>},
+    {pimlet_sheets::pictures[3], draw_pimlet<pimlet_sheets::VARIANT3>},
+    {pimlet_sheets::pictures[4], draw_pimlet<pimlet_sheets::VARIANT4>},
+    {pimlet_sheets::pictures[5], draw_pimlet<pimlet_sheets::VARIANT5>},
+    {pimlet_sheets::pictures[6], draw_pimlet<pimlet_sheets::VARIANT6>},
+    {teacher_sheet::picture, draw_teacher},
 }};
 
 constexpr bool same_order() {
@@ -99,7 +107,7 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
         }
         return cells;
     }
-    return {};
+    return pimlet_regions(picture);
 }
 
 }  // namespace art

@@ -59,4 +59,13 @@ void draw_input_icons(cairo_t* cr);
 void draw_title_icons(cairo_t* cr);
 void draw_support_button(cairo_t* cr);
 
+void draw_pimlet_sheet(cairo_t* cr, pimlet_sheets::Sheet sheet);
+template <pimlet_sheets::Sheet sheet>
+void draw_pimlet(cairo_t* cr) {
+    draw_pimlet_sheet(cr, sheet);
+}
+// The strips of a pimlet sheet; empty for other pictures.
+std::vector<Named_rect> pimlet_regions(const Picture& picture);
+void draw_teacher(cairo_t* cr);
+
 }  // namespace art
