@@ -210,7 +210,10 @@ void App::start() {
     if (opened && (!setup_.headless || setup_.record_drawing)) {
         // Through the tree, so that a pack's pictures stand in for the base ones.
         renderer_ = display_->create_renderer([this](const std::string& path) -> std::optional<Byte_array> {
-            Result<std::string> bytes = resources_->read(path, MAX_RESOURCE_FILE_SIZE);
+            // The game names its pictures without an extension; they are PNG files.
+            const bool named_bare = std::filesystem::path(path).extension().empty();
+            Result<std::string> bytes =
+                resources_->read(named_bare ? path + ".png" : path, MAX_RESOURCE_FILE_SIZE);
             if (!bytes) return std::nullopt;
             return Byte_array(bytes.value().begin(), bytes.value().end());
         });

@@ -11,20 +11,21 @@
 #include "pimlet/pimlet_animations.h"
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_config.h"
+#include "tools/art/layouts.h"
 
 namespace {
 
 constexpr double CELL = Pimlet_config::SHEET_ROW_HEIGHT;
 const std::string BASE_SHEET(Pimlet_config::picture_path(Pimlet_config::PIMLET_BASE));
-constexpr Vector2 HIP_POSITION{0, -40};
-constexpr double BOOM_SECONDS = 0.4;
+namespace sheet = art::pimlet_sheets;
+namespace joint = art::pimlet_sheets::joints;
 
-// Rows of the base sheet for the parts that no style table paints.
-constexpr int EARS_ROW = 5;
-constexpr int HANDS_ROW = 6;
-constexpr int ARM_SLAP_ROW = 10;
-constexpr int WIND_ROW = 16;
-constexpr int EFFECTS_ROW = 17;
+Vector2 placed(sheet::Offset offset) {
+    return {static_cast<double>(offset.x), static_cast<double>(offset.y)};
+}
+
+const Vector2 HIP_POSITION = placed(joint::hip);
+constexpr double BOOM_SECONDS = 0.4;
 
 Sprite2D& cell(Node& parent, std::string name, double x, double y, Vector2 position = {}) {
     auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
@@ -38,17 +39,18 @@ Sprite2D& cell(Node& parent, std::string name, double x, double y, Vector2 posit
 // Head with hair, eyes, mouth and ears; the eyes and mouth columns start at the view's offset.
 void build_head(Node& torso, double column, double face_offset, bool face_visible) {
     const Pimlet_style head = Pimlet_config::POSSIBLE_HEAD_SKINS[0];
-    Sprite2D& head_sprite = cell(torso, "Head", column, CELL * head.row, {0, -35});
-    cell(head_sprite, "Hair", column, CELL * Pimlet_config::HAIR_SKIN_ROWS[0].row, {0, -10});
+    Sprite2D& head_sprite = cell(torso, "Head", column, CELL * head.row, placed(joint::head));
+    cell(head_sprite, "Hair", column, CELL * Pimlet_config::HAIR_SKIN_ROWS[0].row, placed(joint::hair));
     Sprite2D& eyes = cell(head_sprite, "Eyes", Pimlet_body::eyes_column(Pimlet_config::HAPPY) + face_offset,
                           CELL * Pimlet_config::POSSIBLE_EYES_SKINS[0].row);
     Sprite2D& mouth =
         cell(head_sprite, "Mouth", Pimlet_body::mouth_column(Pimlet_config::HAPPY) + face_offset,
-             CELL * Pimlet_config::POSSIBLE_HEAD_SKINS[0].row + CELL, {0, 12});
+             CELL * sheet::mouth_row);
     eyes.visible = face_visible;
     mouth.visible = face_visible;
-    cell(head_sprite, "Ear_R", column, CELL * EARS_ROW, {-30, 0});
-    cell(head_sprite, "Ear_L", column + 500, CELL * EARS_ROW, {30, 0});
+    const Vector2 ear = placed(joint::ear_r);
+    cell(head_sprite, "Ear_R", column, CELL * sheet::ears_row, ear);
+    cell(head_sprite, "Ear_L", column + sheet::left_ear_x, CELL * sheet::ears_row, {-ear.x, ear.y});
 }
 
 // Hip, torso, head, two arms (named after `arm_suffix` in the poses) and two legs with their feet.
@@ -56,26 +58,32 @@ Node2D& build_body(Node& parent, std::string name, double column, double face_of
                    const std::string& arm_suffix, bool with_slap) {
     auto& group = parent.emplace_child<Node2D>(std::move(name));
     group.visible = false;
+    const auto view = static_cast<size_t>(column / CELL);
+    const double arm_spread = sheet::joints::arm_spread[view];
+    const double leg_spread = sheet::joints::leg_spread[view];
     Sprite2D& hip =
         cell(group, "Hip", column, CELL * Pimlet_config::POSSIBLE_PANTS_SKINS[0].row, HIP_POSITION);
-    Sprite2D& torso = cell(hip, "Torso", column, CELL * Pimlet_config::TSHIRT_SKIN_ROWS[0].row, {0, -20});
+    Sprite2D& torso =
+        cell(hip, "Torso", column, CELL * Pimlet_config::TSHIRT_SKIN_ROWS[0].row, placed(joint::torso));
     build_head(torso, column, face_offset, face_visible);
     for (const char* side : {"R", "L"}) {
-        const double x = side[0] == 'R' ? -22 : 22;
-        Sprite2D& arm =
-            cell(torso, std::string("Arm_") + side + arm_suffix, column, Pimlet_body::ARMS_REST_Y, {x, -5});
-        cell(arm, std::string("Hand_") + side, column, CELL * HANDS_ROW, {0, 20});
+        const double x = side[0] == 'R' ? -arm_spread : arm_spread;
+        Sprite2D& arm = cell(torso, std::string("Arm_") + side + arm_suffix, column, Pimlet_body::ARMS_REST_Y,
+                             {x, joint::arm_y});
+        cell(arm, std::string("Hand_") + side, column, CELL * sheet::hands_row, placed(joint::hand));
     }
     if (with_slap) {
-        Sprite2D& slap = cell(torso, "Arm_slap", column, CELL * ARM_SLAP_ROW, {-22, -5});
+        Sprite2D& slap =
+            cell(torso, "Arm_slap", column, CELL * sheet::arm_slap_row, {-arm_spread, joint::arm_y});
         slap.visible = false;
-        Sprite2D& wind = cell(slap, "Wind", column, CELL * WIND_ROW, {-40, 0});
+        Sprite2D& wind = cell(slap, "Wind", column, CELL * sheet::wind_row, placed(joint::wind));
         wind.visible = false;
     }
     for (const char* side : {"R", "L"}) {
-        const double x = side[0] == 'R' ? -10 : 10;
-        Sprite2D& leg = cell(hip, std::string("Leg_") + side, column, Pimlet_body::LEGS_REST_Y, {x, 20});
-        cell(leg, std::string("Foot_") + side, column, Pimlet_body::SHOES_REST_Y, {0, 20});
+        const double x = side[0] == 'R' ? -leg_spread : leg_spread;
+        Sprite2D& leg =
+            cell(hip, std::string("Leg_") + side, column, Pimlet_body::LEGS_REST_Y, {x, joint::leg_y});
+        cell(leg, std::string("Foot_") + side, column, Pimlet_body::SHOES_REST_Y, placed(joint::foot));
     }
     return group;
 }
@@ -175,8 +183,8 @@ void build_pimlet_rig(Pimlet_body& body) {
 
     auto& blink = effect<Timer>(body, "Eye_blink_timer");
     blink.one_shot = true;
-    Sprite2D& boom = cell(body, "Boom", 0, CELL * EFFECTS_ROW, {0, -80});
-    boom.region_rect.size = {2 * CELL, 2 * CELL};
+    Sprite2D& boom = cell(body, "Boom", sheet::boom.x, sheet::boom.y, {0, -80});
+    boom.region_rect.size = {static_cast<double>(sheet::boom.w), static_cast<double>(sheet::boom.h)};
     boom.visible = false;
     auto& boom_timer = boom.emplace_child<Timer>("Timer");
     boom_timer.one_shot = true;
@@ -185,8 +193,8 @@ void build_pimlet_rig(Pimlet_body& body) {
         effect<Particle_emitter>(body, name);
     body.get_node_as<Node2D>("Tears_L")->position = {12, -110};
     body.get_node_as<Node2D>("Tears_R")->position = {-12, -110};
-    Sprite2D& cloud = cell(body, "Cloud", 2 * CELL, CELL * EFFECTS_ROW, {0, -190});
-    cloud.region_rect.size = {2 * CELL, CELL};
+    Sprite2D& cloud = cell(body, "Cloud", sheet::cloud.x, sheet::cloud.y, {0, -190});
+    cloud.region_rect.size = {static_cast<double>(sheet::cloud.w), static_cast<double>(sheet::cloud.h)};
     cloud.visible = false;
     body.get_node_as<Node2D>("Rain")->position = cloud.position;
     effect<Sound_player_2d>(body, "Cry_sound");
