@@ -36,8 +36,11 @@ void Pimlet_status::init(Pimlet_owner& owner) {
 
 void Pimlet_status::physics_process(double delta) {
     // Stamina is not rewound: stepping it again in re-simulated steps would drain it faster on the
-    // machines that re-simulate than on the host.
-    if (timeline().is_rewinding()) return;
+    // machines that re-simulate than on the host. The time spent sprinting is, so it counts again.
+    if (timeline().is_rewinding()) {
+        if (speed == Speed::SPRINTING) time_spent_sprinting += delta;
+        return;
+    }
     const double maximum = max_stamina();
     switch (speed) {
         case Speed::RUNNING: stamina = std::min(maximum, stamina + STAMINA_GAIN_PER_SECOND * delta); break;

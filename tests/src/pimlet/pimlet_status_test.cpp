@@ -78,6 +78,7 @@ TEST_F(Status_test, ReSimulatedStepsLeaveTheStaminaAlone) {
     step(10);
     const double stamina = status().stamina;
     const Vector2 position = yard[0].position;
+    const double sprinted = status().time_spent_sprinting;
     ASSERT_LT(stamina, status().max_stamina());
     timeline().begin_rewind();
     timeline().rewind_for(20 * timeline().rewind_delta());
@@ -85,6 +86,8 @@ TEST_F(Status_test, ReSimulatedStepsLeaveTheStaminaAlone) {
     EXPECT_GT(yard[0].position.x, position.x);  // the body did move again
     EXPECT_EQ(status().stamina, stamina);
     EXPECT_EQ(status().speed, Speed::SPRINTING);
+    // Unlike stamina, the time spent sprinting is rewound: the re-simulation counts it again.
+    EXPECT_NEAR(status().time_spent_sprinting - sprinted, 20 * timeline().rewind_delta() / 1000, 1e-9);
 }
 
 TEST_F(Status_test, CountersAndSetsFollowSlaps) {
