@@ -7,12 +7,14 @@
 #include "network/client.h"
 #include "network/network.h"
 #include "network/timeline.h"
+#include "pimlet/fun_notification.h"
 
 Yard_pimlet::Yard_pimlet(std::string name, Vector2 at)
     : Character_body2d(std::move(name)), status_(std::make_shared<Pimlet_status>()) {
     position = at;
     add_shape(Shape2d::circle(RADIUS));
     body_ = &emplace_child<Character_body>("Body");
+    overlay = &emplace_child<Node2D>("Overlay");
     status_->init(*this);
     set_control(std::make_unique<Pimlet_control>());
 }
@@ -55,11 +57,16 @@ void Yard_pimlet::update_fun(double difference) {
     if (!network().is_server()) return;
     status_->fun += difference;
     client().call_function(id, "update_fun", difference);
-    labels.push_back(difference);
+    show_fun(difference);
 }
 
 void Yard_pimlet::update_fun_call(const Variant& difference) {
-    labels.push_back(difference.as_real());
+    show_fun(difference.as_real());
+}
+
+void Yard_pimlet::show_fun(double difference) {
+    labels.push_back(difference);
+    overlay->emplace_child<Fun_notification>().init(difference);
 }
 
 const Call_table& Yard_pimlet::callable() const {

@@ -78,10 +78,12 @@ class Yard_pimlet : public Character_body2d,
     Vector2 mouse;
     int no_sprint_failures = 0;
     std::vector<double> labels;  // the fun labels shown over it, in order
+    Node2D* overlay = nullptr;   // where they rise
 
   private:
     void step(double seconds);
     void slap();
+    void show_fun(double difference);
 
     Pimlet_control* control_ = nullptr;
     Character_body* body_ = nullptr;
