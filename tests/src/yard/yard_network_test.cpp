@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
-#include "engine/input/input.h"
 #include "network/convergence_harness.h"
-#include "network/net_harness.h"
 #include "network/timeline.h"
-#include "yard/yard.h"
+#include "yard/yard_net.h"
 
 namespace {
 
@@ -56,34 +53,21 @@ TEST_P(Yard_network_test, TwoPlayersConvergeOverASlowLossyLink) {
     setup.link.latency_ms = 100;
     setup.link.loss = 0.1;
     setup.link.timeout_ms = 5000;
-    Net_harness net(2, setup);
-    ASSERT_TRUE(net.connect_all());
-    std::vector<Yard> yards(2);
-    for (size_t machine = 0; machine < 2; ++machine) {
-        net.on(machine, [&] {
-            Yard_setup yard_setup;
-            yard_setup.is_player = [machine](size_t i) { return i == machine; };
-            yard_setup.control_kind = [machine](size_t i) {
-                return i == machine ? Control_kind::PLAYER : Control_kind::REMOTE;
-            };
-            yards[machine].build(net.app(machine), yard_setup);
-        });
-    }
-    net.on(0, [] { timeline().init_server(); });
-    ASSERT_TRUE(net.run_until([&] { return net.app(1).timeline().is_syncing(); }, 120));
+    Yard_net yard(2, setup);
+    ASSERT_TRUE(yard.start());
+    std::vector<Yard>& yards = yard.yards;
 
     const std::vector<Scripted_input> inputs = script();
     for (int tick = 0; tick <= 220; ++tick) {
         for (const Scripted_input& input : inputs) {
-            if (input.tick == tick)
-                net.on(input.machine, [&] { App::current().input().push_event(input.event); });
+            if (input.tick == tick) yard.press(input.machine, input.event);
         }
-        net.step();
+        yard.net.step();
     }
-    net.step(3 * App::PHYSICS_TICKS_PER_SECOND);
+    yard.net.step(3 * App::PHYSICS_TICKS_PER_SECOND);
 
-    const std::vector<Array> host = net.on(0, [&] { return yards[0].state(); });
-    const std::vector<Array> guest = net.on(1, [&] { return yards[1].state(); });
+    const std::vector<Array> host = yard.state(0);
+    const std::vector<Array> guest = yard.state(1);
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE("pimlet " + std::to_string(i));
         EXPECT_TRUE(same_state(host[i][0], guest[i][0], 1e-6))
