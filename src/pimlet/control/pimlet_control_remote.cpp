@@ -1,0 +1,124 @@
+#include "pimlet/control/pimlet_control_remote.h"
+
+#include <string>
+
+#include "engine/scene/node2d.h"
+#include "network/network.h"
+#include "network/synced_object.h"
+#include "network/timeline.h"
+#include "pimlet/pimlet_owner.h"
+#include "pimlet/pimlet_status.h"
+#include "utils/character_body.h"
+#include "utils/debug.h"
+#include "utils/unstucker.h"
+
+namespace {
+
+Vector2 global_position_of(const Node& node) {
+    const auto* placed = dynamic_cast<const Node2D*>(&node);
+    return placed ? placed->global_position() : Vector2{};
+}
+
+int object_id_of(const Node* node) {
+    const auto* synced = dynamic_cast<const Synced_object*>(node);
+    return synced ? synced->id : -1;
+}
+
+Node* registered_node(const Variant& id) {
+    return dynamic_cast<Node*>(network().object(static_cast<int>(id.as_int(-1))));
+}
+
+}  // namespace
+
+Pimlet_control_remote::Pimlet_control_remote() = default;
+Pimlet_control_remote::~Pimlet_control_remote() = default;
+
+void Pimlet_control_remote::init(Pimlet_owner& owner) {
+    Pimlet_control::init(owner);
+    unstucker = &emplace_child<Unstucker>();
+    unstucker->init(owner.pimlet_physics_body(), STUCK_FRAMES);
+}
+
+Vector2 Pimlet_control_remote::target_direction() const {
+    if (!target || !pimlet) return {};
+    const Vector2 difference = global_position_of(*target) - pimlet->pimlet_position();
+    if (difference.length() < APPROX_ZERO) return {};
+    return difference.normalized();
+}
+
+void Pimlet_control_remote::physics_step(double) {
+    // Only the host keeps these events: on a guest they are its guess until the host's arrive.
+    if (is_remote_bot && unstucker && timeline().next_active_frame())
+        set_directions(unstucker->fix_direction(target_direction()));
+    if (target_type == Target_type::ENDGAME && target && pimlet) walk_into_school();
+}
+
+void Pimlet_control_remote::walk_into_school() {
+    const Vector2 goal = global_position_of(*target);
+    if ((goal - pimlet->pimlet_position()).length() < ARRIVAL_DISTANCE) {
+        pimlet->place_pimlet(goal);
+        pimlet->pimlet_body().update_position("U", "R");
+        set_directions({});
+    } else if (target->name() == SCHOOL_MARKER) {
+        // Slowly, like the bot it stands for.
+        Pimlet_status& status = pimlet->pimlet_status();
+        status.stamina = 0;
+        status.speed = Pimlet_status::Speed::WALKING;
+    }
+}
+
+Array Pimlet_control_remote::save_snapshot() const {
+    Array snapshot = Pimlet_control::save_snapshot();
+    snapshot.push_back(unstucker ? unstucker->save_snapshot() : Array{});
+    snapshot.push_back(save_target());
+    return snapshot;
+}
+
+void Pimlet_control_remote::restore_snapshot(const Array& snapshot) {
+    Pimlet_control::restore_snapshot(snapshot);
+    if (snapshot.size() <= Pimlet_control::SIZE) return;
+    if (unstucker && snapshot.size() > UNSTUCKER) unstucker->restore_snapshot(snapshot[UNSTUCKER].as_array());
+    if (snapshot.size() > TARGET) restore_target(snapshot[TARGET].as_array());
+}
+
+Array Pimlet_control_remote::save_target() const {
+    const int kind = static_cast<int>(target_type);
+    switch (target_type) {
+        case Target_type::NOTHING: return {kind};
+        case Target_type::RANDOM:
+        case Target_type::ENDGAME: return {kind, target ? target->name() : std::string()};
+        case Target_type::PIMLET:
+        case Target_type::PIMLET_WITH_OBJECT:
+        case Target_type::HAND_OBJECT:
+        case Target_type::ON_OBJECT: return {kind, object_id_of(target)};
+        case Target_type::GROUND_OBJECT: return {kind, object_id_of(target), target_is_available};
+    }
+    debug().check(false, "Unknown target type ", kind);
+    return {0};
+}
+
+void Pimlet_control_remote::restore_target(const Array& descriptor) {
+    if (descriptor.empty()) return;
+    const int64_t kind = descriptor[0].as_int(-1);
+    const auto marker = [&](const char* set) -> Node* {
+        Node* ground = pimlet && pimlet->playground() ? pimlet->playground()->get_node("Ground") : nullptr;
+        if (!ground || descriptor.size() < 2) return nullptr;
+        return ground->get_node(std::string(set) + "/" + descriptor[1].as_text());
+    };
+    const auto object = [&]() { return descriptor.size() < 2 ? nullptr : registered_node(descriptor[1]); };
+    switch (static_cast<Target_type>(kind)) {
+        case Target_type::NOTHING: target = nullptr; break;
+        case Target_type::RANDOM: target = marker("Markers"); break;
+        case Target_type::ENDGAME: target = marker("End_markers"); break;
+        case Target_type::PIMLET:
+        case Target_type::PIMLET_WITH_OBJECT:
+        case Target_type::HAND_OBJECT:
+        case Target_type::ON_OBJECT: target = object(); break;
+        case Target_type::GROUND_OBJECT:
+            target = object();
+            target_is_available = descriptor.size() > 2 && descriptor[2].as_bool();
+            break;
+        default: debug().check(false, "Unknown target type ", kind); return;
+    }
+    target_type = static_cast<Target_type>(kind);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "pimlet/control/pimlet_control.h"
+#include "pimlet/control/target_type.h"
+
+class Unstucker;
+
+// A pimlet driven from another machine: its inputs come in the host's events and snapshots. For the
+// host's bots seen on a guest it also keeps their target, which the end-of-recess walk needs.
+class Pimlet_control_remote : public Pimlet_control {
+  public:
+    enum Snap { UNSTUCKER = Pimlet_control::SIZE, TARGET, SIZE };
+    static constexpr int STUCK_FRAMES = 4;
+    static constexpr double ARRIVAL_DISTANCE = 50;
+    static constexpr const char* SCHOOL_MARKER = "End";
+    static constexpr double APPROX_ZERO = 1e-5;  // standing on the target
+
+    Pimlet_control_remote();
+    ~Pimlet_control_remote() override;
+
+    bool is_remote_bot = false;
+    Target_type target_type = Target_type::NOTHING;
+    Node* target = nullptr;  // a marker, or a registered object
+    bool target_is_available = false;
+    Unstucker* unstucker = nullptr;
+
+    std::string id() const override { return is_remote_bot ? "remote_bot" : "remote"; }
+    void init(Pimlet_owner& owner) override;
+    void physics_step(double delta) override;
+
+    // Zero without a target or when standing on it.
+    Vector2 target_direction() const;
+
+    Array save_snapshot() const override;
+    // A player's five slots leave the target and the steering as they were; a bot's extra slots past
+    // the target are not ours.
+    void restore_snapshot(const Array& snapshot) override;
+
+  private:
+    Array save_target() const;
+    void restore_target(const Array& descriptor);
+    void walk_into_school();
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/variant.h"
+
+class Character_body;
+class Character_body2d;
+class Node;
+class Pimlet_skin;
+class Pimlet_status;
+
+// What a pimlet's control and status read and do of the pimlet that owns them. The actor implements it;
+// until then so do the stand-ins of the tests.
+class Pimlet_owner {
+  public:
+    virtual ~Pimlet_owner() = default;
+
+    // Its id in the network's registry: where its control's events are addressed.
+    virtual int pimlet_id() const = 0;
+    virtual Vector2 pimlet_position() const = 0;  // global, in the playground's pixel frame
+    virtual void place_pimlet(Vector2 global_position) = 0;
+    // The body that moves, and the drawn one that turns.
+    virtual Character_body2d& pimlet_physics_body() = 0;
+    virtual Character_body& pimlet_body() = 0;
+    virtual const Pimlet_skin& pimlet_skin() const = 0;
+    virtual Pimlet_status& pimlet_status() = 0;
+    // The pointer's place in the playground, for a mouse-aimed action.
+    virtual Vector2 world_mouse_position() const = 0;
+    // The node whose "Ground" child holds the markers: the pimlet's grandparent.
+    virtual Node* playground() const = 0;
+
+    // Whether the mode counts fun points at all.
+    virtual bool has_fun_points() const = 0;
+    // The only writer of fun outside snapshots: on the host it changes the fun and tells the guests.
+    virtual void update_fun(double difference) = 0;
+    // Asking to sprint breaks the objective of never sprinting, even when exhausted.
+    virtual void mark_no_sprint_failed() = 0;
+};

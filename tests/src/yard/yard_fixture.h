@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+#include "network/timeline.h"
+#include "test_app.h"
+#include "yard/yard.h"
+
+// One machine hosting a yard over the offline transport, its timeline running.
+class Yard_fixture : public testing::Test {
+  protected:
+    void start(const Yard_setup& setup = {}) {
+        test_app.start();
+        network().init_dummy_server();
+        yard.build(test_app.app(), setup);
+        timeline().init_server();
+    }
+    void step(int ticks = 1) {
+        for (int i = 0; i < ticks; ++i)
+            test_app.app().step();
+    }
+    // Up to and including the next active frame, where pushed events take effect.
+    void step_to_active_frame() {
+        do {
+            test_app.app().step();
+        } while (!timeline().active_frame());
+    }
+    // As the timeline applies one event of pimlet i.
+    void apply(size_t i, const std::string& method, const Variant& argument = {}) {
+        timeline().apply_events({{yard[i].id, method, argument}});
+    }
+    std::vector<Event> pending() const { return timeline().pending_events(); }
+
+    Test_app test_app;
+    Yard yard;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "engine/input/input.h"
+#include "network/net_harness.h"
+#include "network/timeline.h"
+#include "yard/yard.h"
+
+// The same yard on every machine of an in-memory link: machine 0 hosts, and the player of machine i
+// drives pimlet i, which every other machine sees through a remote control. Pimlets past the machines
+// keep the controls that `yard` gives them.
+struct Yard_net {
+    Net_harness net;
+    std::vector<Yard> yards;
+
+    Yard_net(size_t machines, const Net_setup& setup) : net(machines, setup), yards(machines) {}
+
+    // Connects, builds every yard, starts the timeline and waits until every guest is in step.
+    bool start(Yard_setup yard = {}) {
+        if (!net.connect_all()) return false;
+        const size_t machines = net.size();
+        for (size_t machine = 0; machine < machines; ++machine) {
+            Yard_setup own = yard;
+            own.is_player = [machine](size_t i) { return i == machine; };
+            own.control_kind = [machine, machines, kind = yard.control_kind](size_t i) {
+                if (i == machine) return Control_kind::PLAYER;
+                if (i < machines) return Control_kind::REMOTE;
+                return kind ? kind(i) : Control_kind::INERT;
+            };
+            net.on(machine, [&] { yards[machine].build(net.app(machine), own); });
+        }
+        net.on(0, [] { timeline().init_server(); });
+        return net.run_until(
+            [&] {
+                for (size_t i = 1; i < machines; ++i)
+                    if (!net.app(i).timeline().is_syncing()) return false;
+                return true;
+            },
+            120);
+    }
+    // As from the keyboard or pad of that machine's player.
+    void press(size_t machine, const Input_event& event) {
+        net.on(machine, [&] { App::current().input().push_event(event); });
+    }
+    std::vector<Array> state(size_t machine) {
+        return net.on(machine, [&] { return yards[machine].state(); });
+    }
+};
