@@ -188,7 +188,17 @@ void Gui::move_focus(Side side) {
 
 Control* Gui::nearest_in_direction(const Control& from, Side side) const {
     const Vector2 direction = direction_of(side), start = centre_of(from);
+    const bool horizontal = direction.y == 0;
+    const Rect2 own = from.get_global_rect();
+    const auto beam_overlaps = [&](const Rect2& rect) {
+        const double a0 = horizontal ? own.position.y : own.position.x;
+        const double a1 = a0 + (horizontal ? own.size.y : own.size.x);
+        const double b0 = horizontal ? rect.position.y : rect.position.x;
+        const double b1 = b0 + (horizontal ? rect.size.y : rect.size.x);
+        return b0 < a1 && a0 < b1;
+    };
     Control* best = nullptr;
+    bool best_in_beam = false;
     double best_score = std::numeric_limits<double>::infinity();
     for_each_control_below(focus_scope(), [&](Control& candidate) {
         if (&candidate == &from || !can_take_focus(candidate)) return;
@@ -196,10 +206,12 @@ Control* Gui::nearest_in_direction(const Control& from, Side side) const {
         const double along = delta.dot(direction);
         if (along <= 0.5) return;
         const double across = std::abs(delta.x * direction.y - delta.y * direction.x);
-        // Straight ahead beats nearer but off to one side.
-        const double score = along + 2 * across;
-        if (score < best_score) {
+        // What lies straight ahead, level with the focused control, comes first; then the nearest.
+        const bool in_beam = beam_overlaps(candidate.get_global_rect());
+        const double score = in_beam ? along : along + 2 * across;
+        if ((in_beam && !best_in_beam) || (in_beam == best_in_beam && score < best_score)) {
             best_score = score;
+            best_in_beam = in_beam;
             best = &candidate;
         }
     });
