@@ -66,12 +66,12 @@ Vector2 Button::content_minimum_size() const {
     return {(text.empty() ? 0 : label.x) + 2 * margin, label.y + 2 * margin};
 }
 
-void Button::draw_text_at(Canvas& canvas, double left, double width) const {
+void Button::draw_text_at(Canvas& canvas, double left, double width, bool centred) const {
     if (text.empty()) return;
     const std::string font = get_theme_font();
     const int points = get_theme_font_size();
     const Vector2 measured = text_size(font, points, text);
-    const Vector2 at{left + (width - measured.x) / 2, (size.y - measured.y) / 2};
+    const Vector2 at{centred ? left + (width - measured.x) / 2 : left, (size.y - measured.y) / 2};
     canvas.draw_text(font, points, text, at, get_theme_color("font_color"));
 }
 
@@ -108,7 +108,7 @@ void CheckBox::draw(Canvas& canvas) const {
             {tick_box.position + Vector2{inset, inset}, tick_box.size - Vector2{2 * inset, 2 * inset}},
             get_theme_color("check_color"));
     }
-    const double text_left = margin + side;
-    draw_text_at(canvas, text_left, size.x - text_left);
+    const double text_left = 2 * margin + side;
+    draw_text_at(canvas, text_left, size.x - text_left, false);
     draw_focus(canvas);
 }

@@ -49,7 +49,7 @@ class Button : public BaseButton {
 
   protected:
     Vector2 content_minimum_size() const override;
-    void draw_text_at(Canvas& canvas, double left, double width) const;
+    void draw_text_at(Canvas& canvas, double left, double width, bool centred = true) const;
 };
 
 // A toggle with a box that shows a tick when it is on, then its text.
