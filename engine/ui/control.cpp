@@ -11,7 +11,27 @@ Control_ref::Control_ref(Control* control) : control_(control) {
     if (control) life_ = control->life();
 }
 
-Control::Control(std::string name) : CanvasItem(std::move(name)) {}
+Control::Control(std::string name) : CanvasItem(std::move(name)) {
+    tree_entered.connect(*this, [this] { find_ancestors(); });
+    tree_exiting.connect(*this, [this] { ancestors_known_ = false; });
+}
+
+void Control::find_ancestors() {
+    ancestors_known_ = false;
+    parent_control_ = nullptr;
+    for (Node* node = parent(); node && !parent_control_; node = node->parent())
+        parent_control_ = dynamic_cast<Control*>(node);
+    gui_ = gui();
+    ancestors_known_ = true;
+}
+
+const Control* Control::parent_control() const {
+    if (ancestors_known_) return parent_control_;
+    for (const Node* node = parent(); node; node = node->parent()) {
+        if (const auto* control = dynamic_cast<const Control*>(node)) return control;
+    }
+    return nullptr;
+}
 
 Control::~Control() {
     end_life();
@@ -30,17 +50,6 @@ Transform2D inverse(const Transform2D& t) {
 
 Vector2 max_vector(Vector2 a, Vector2 b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-// Each of the control's ancestors that is a control, nearest first, then the control itself first.
-template <class Fn>
-auto find_up(const Control& control, Fn fn) -> decltype(fn(control)) {
-    for (const Node* node = &control; node; node = node->parent()) {
-        if (const auto* c = dynamic_cast<const Control*>(node)) {
-            if (auto found = fn(*c)) return found;
-        }
-    }
-    return {};
 }
 
 const Theme& fallback_theme(const Control& control) {
@@ -127,7 +136,16 @@ void Control::fit_child_in_rect(Control& child, Rect2 cell) {
     child.set_rect(rect);
 }
 
+template <class Fn>
+auto Control::find_up(Fn fn) const -> decltype(fn(*this)) {
+    for (const Control* control = this; control; control = control->parent_control()) {
+        if (auto found = fn(*control)) return found;
+    }
+    return {};
+}
+
 Gui* Control::gui() const {
+    if (ancestors_known_) return gui_;
     for (Node* node = parent(); node; node = node->parent()) {
         if (auto* gui = dynamic_cast<Gui*>(node)) return gui;
     }
@@ -161,7 +179,7 @@ Control* Control::get_focus_neighbor(Side side) const {
 }
 
 Color Control::get_theme_color(std::string_view name, Color fallback) const {
-    const auto found = find_up(*this, [&](const Control& c) -> std::optional<Color> {
+    const auto found = find_up([&](const Control& c) -> std::optional<Color> {
         if (c.theme) return c.theme->color(theme_type(), name);
         return std::nullopt;
     });
@@ -173,7 +191,7 @@ Color Control::get_theme_color(std::string_view name, Color fallback) const {
 int Control::get_theme_font_size(std::string_view name) const {
     if (const auto own = font_size_overrides_.find(name); own != font_size_overrides_.end())
         return own->second;
-    const auto found = find_up(*this, [&](const Control& c) -> std::optional<int> {
+    const auto found = find_up([&](const Control& c) -> std::optional<int> {
         if (!c.theme) return std::nullopt;
         if (auto typed = c.theme->font_size(theme_type(), name)) return typed;
         return c.theme->font_size("", name);
@@ -183,7 +201,7 @@ int Control::get_theme_font_size(std::string_view name) const {
 }
 
 std::string Control::get_theme_font(std::string_view name) const {
-    const auto found = find_up(*this, [&](const Control& c) -> std::optional<std::string> {
+    const auto found = find_up([&](const Control& c) -> std::optional<std::string> {
         if (!c.theme) return std::nullopt;
         if (auto typed = c.theme->font(theme_type(), name)) return typed;
         return c.theme->font("", name);
@@ -195,7 +213,7 @@ std::string Control::get_theme_font(std::string_view name) const {
 const Style_box_flat* Control::get_theme_stylebox(std::string_view name) const {
     if (const auto own = stylebox_overrides_.find(name); own != stylebox_overrides_.end())
         return &own->second;
-    const Style_box_flat* found = find_up(*this, [&](const Control& c) -> const Style_box_flat* {
+    const Style_box_flat* found = find_up([&](const Control& c) -> const Style_box_flat* {
         if (!c.theme) return nullptr;
         return std::as_const(*c.theme).stylebox(theme_type(), name);
     });

@@ -169,6 +169,16 @@ class Control : public CanvasItem {
     void draw_focus(Canvas& canvas) const;
 
   private:
+    // Found again each time the control enters a tree; outside one they are looked up as asked.
+    void find_ancestors();
+    const Control* parent_control() const;
+    // The first answer of `fn` from this control up through the controls above it.
+    template <class Fn>
+    auto find_up(Fn fn) const -> decltype(fn(*this));
+
+    Gui* gui_ = nullptr;
+    Control* parent_control_ = nullptr;
+    bool ancestors_known_ = false;
     std::map<std::string, Color, std::less<>> color_overrides_;
     std::map<std::string, int, std::less<>> font_size_overrides_;
     std::map<std::string, Style_box_flat, std::less<>> stylebox_overrides_;

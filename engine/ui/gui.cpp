@@ -270,7 +270,13 @@ void Gui::set_hovered(Control* control) {
 }
 
 Vector2 Gui::measure(const std::string& font, int size, std::string_view text) const {
-    return fonts_->measure(font, size, text);
+    static constexpr size_t MEASURES_KEPT = 4096;
+    const auto key = std::make_tuple(std::string_view(font), size, text);
+    if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
+    if (measured_.size() >= MEASURES_KEPT) measured_.clear();
+    const Vector2 size_found = fonts_->measure(font, size, text);
+    measured_.emplace(std::make_tuple(font, size, std::string(text)), size_found);
+    return size_found;
 }
 
 void Gui::popup_opened(Popup& popup) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/fonts.h"
@@ -74,6 +76,8 @@ class Gui : public Control {
     const Control& focus_scope() const;
 
     std::unique_ptr<Font_library> fonts_;
+    // Layouts ask for the same few texts again and again.
+    mutable std::map<std::tuple<std::string, int, std::string>, Vector2, std::less<>> measured_;
     Control_ref focus_;
     Control_ref hovered_;
     Control_ref pressed_;  // takes the mouse until its button is released

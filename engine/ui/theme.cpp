@@ -109,52 +109,55 @@ std::shared_ptr<Theme> Theme::make_default() {
     return theme;
 }
 
+template <class T>
+const T* Theme::find(const Table<T>& table, std::string_view type, std::string_view name) {
+    const auto of_type = table.find(type);
+    if (of_type == table.end()) return nullptr;
+    const auto found = of_type->second.find(name);
+    return found == of_type->second.end() ? nullptr : &found->second;
+}
+
 void Theme::set_color(std::string_view type, std::string_view name, Color color) {
-    colors_[key(type, name)] = color;
+    colors_[std::string(type)][std::string(name)] = color;
 }
 
 void Theme::set_font_size(std::string_view type, std::string_view name, int size) {
-    font_sizes_[key(type, name)] = size;
+    font_sizes_[std::string(type)][std::string(name)] = size;
 }
 
 void Theme::set_font(std::string_view type, std::string_view name, std::string font) {
-    fonts_[key(type, name)] = std::move(font);
+    fonts_[std::string(type)][std::string(name)] = std::move(font);
 }
 
 void Theme::set_stylebox(std::string_view type, std::string_view name, Style_box_flat box) {
-    styleboxes_[key(type, name)] = box;
+    styleboxes_[std::string(type)][std::string(name)] = box;
 }
 
 namespace {
 
-template <class Map>
-auto find_in(const Map& map, std::string_view type, std::string_view name)
-    -> std::optional<typename Map::mapped_type> {
-    const auto found = map.find({std::string(type), std::string(name)});
-    if (found == map.end()) return std::nullopt;
-    return found->second;
+template <class T>
+std::optional<T> copied(const T* found) {
+    return found ? std::optional<T>(*found) : std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Color> Theme::color(std::string_view type, std::string_view name) const {
-    return find_in(colors_, type, name);
+    return copied(find(colors_, type, name));
 }
 
 std::optional<int> Theme::font_size(std::string_view type, std::string_view name) const {
-    return find_in(font_sizes_, type, name);
+    return copied(find(font_sizes_, type, name));
 }
 
 std::optional<std::string> Theme::font(std::string_view type, std::string_view name) const {
-    return find_in(fonts_, type, name);
+    return copied(find(fonts_, type, name));
 }
 
 Style_box_flat* Theme::stylebox(std::string_view type, std::string_view name) {
-    const auto found = styleboxes_.find(key(type, name));
-    return found == styleboxes_.end() ? nullptr : &found->second;
+    return const_cast<Style_box_flat*>(find(styleboxes_, type, name));
 }
 
 const Style_box_flat* Theme::stylebox(std::string_view type, std::string_view name) const {
-    const auto found = styleboxes_.find(key(type, name));
-    return found == styleboxes_.end() ? nullptr : &found->second;
+    return find(styleboxes_, type, name);
 }

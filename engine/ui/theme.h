@@ -46,13 +46,14 @@ class Theme {
     const Style_box_flat* stylebox(std::string_view type, std::string_view name) const;
 
   private:
-    using Key = std::pair<std::string, std::string>;
-    static Key key(std::string_view type, std::string_view name) {
-        return {std::string(type), std::string(name)};
-    }
+    // By type, then by name: looked up with views, without making strings.
+    template <class T>
+    using Table = std::map<std::string, std::map<std::string, T, std::less<>>, std::less<>>;
+    template <class T>
+    static const T* find(const Table<T>& table, std::string_view type, std::string_view name);
 
-    std::map<Key, Color> colors_;
-    std::map<Key, int> font_sizes_;
-    std::map<Key, std::string> fonts_;
-    std::map<Key, Style_box_flat> styleboxes_;
+    Table<Color> colors_;
+    Table<int> font_sizes_;
+    Table<std::string> fonts_;
+    Table<Style_box_flat> styleboxes_;
 };
