@@ -146,6 +146,10 @@ void Gui::dispatch_action(std::string_view action, bool echo) {
     if (focused) {
         if (focused->gui_input(Ui_event::of_action(action, echo))) return;
     }
+    if (action == UI_CANCEL) {
+        if (Popup* popup = modal_popup(); popup && popup->hide_on_cancel) popup->hide_popup();
+        return;
+    }
     static constexpr std::pair<std::string_view, Side> moves[] = {{Input_map::UI_UP, Side::TOP},
                                                                   {Input_map::UI_DOWN, Side::BOTTOM},
                                                                   {Input_map::UI_LEFT, Side::LEFT},

@@ -9,6 +9,24 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/popup.h"
 
+namespace {
+
+// A line of the open list: plain text, on the menu's hover colour when pointed at or focused.
+class Menu_item : public Button {
+  public:
+    using Button::Button;
+
+    std::string_view theme_type() const override { return "PopupMenu"; }
+    void draw(Canvas& canvas) const override {
+        if (is_hovered() || has_focus()) {
+            if (const Style_box_flat* box = get_theme_stylebox("hover")) box->draw(canvas, {{}, size});
+        }
+        draw_text_at(canvas, 8, size.x - 8, false);
+    }
+};
+
+}  // namespace
+
 OptionButton::OptionButton(std::string name) : Button(std::move(name)) {
     pressed.connect(*this, [this] { show_list(); });
 }
@@ -44,10 +62,11 @@ void OptionButton::show_list() {
     auto& popup = emplace_child<Popup>("List");
     popup_ = &popup;
     popup.exclusive = false;
+    popup.hide_on_cancel = true;
     auto& column = popup.emplace_child<VBoxContainer>("Items");
     for (int index = 0; index < get_item_count(); ++index) {
-        auto& item =
-            column.emplace_child<Button>("Item" + std::to_string(index), items_[static_cast<size_t>(index)]);
+        auto& item = column.emplace_child<Menu_item>("Item" + std::to_string(index),
+                                                     items_[static_cast<size_t>(index)]);
         item.pressed.connect(*this, [this, index] { choose(index); });
     }
     popup.position = {0, size.y};

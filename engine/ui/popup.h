@@ -14,6 +14,7 @@ class Popup : public Control {
 
     bool exclusive = true;
     bool unfocusable = false;
+    bool hide_on_cancel = false;  // "ui_cancel" closes it
 
     Signal<> about_to_popup;
     Signal<> popup_hide;

@@ -98,6 +98,8 @@ std::shared_ptr<Theme> Theme::make_default() {
     theme->set_color("TabContainer", "font_color", text);
     theme->set_stylebox("PopupMenu", "panel", flat(light, 6, 2, line));
     theme->set_stylebox("PopupMenu", "hover", flat(hover, 4));
+    theme->set_stylebox("PopupMenu", "normal", flat({0, 0, 0, 0}, 0));
+    theme->set_color("PopupMenu", "font_color", text);
     theme->set_stylebox("LineEdit", "normal", flat(light, 4, 2, line));
     theme->set_stylebox("LineEdit", "focus", flat(hover, 4, 2, {0.2, 0.4, 1, 1}));
     theme->set_color("LineEdit", "font_color", text);

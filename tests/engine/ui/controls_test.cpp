@@ -128,6 +128,36 @@ TEST(Option_button, ChoosingInTheListSelectsAndGivesTheFocusBack) {
     EXPECT_EQ(options.text, "FRANÇAIS");
 }
 
+TEST(Option_button, CancelClosesTheListAndTheMenusHoverColourShowsTheFocusedItem) {
+    Ui_fixture ui;
+    ui.map.add_action(Gui::UI_CANCEL);
+    ui.map.action_add_event(Gui::UI_CANCEL, Input_event::key(SDLK_ESCAPE));
+    auto& options = ui.gui.emplace_child<OptionButton>("Mode");
+    options.add_item("RECESS");
+    options.add_item("TAG");
+    int selections = 0;
+    options.item_selected.connect_free([&](int) { ++selections; });
+    const Color hover{1, 0, 0, 1.0 / 3};
+    ui.gui.default_theme->stylebox("PopupMenu", "hover")->bg_color = hover;
+    options.grab_focus();
+    ui.key(SDLK_RETURN);
+    ui.key(SDLK_DOWN);
+    Popup* list = options.list_popup();
+    ASSERT_NE(list, nullptr);
+    const Control* tag = static_cast<const Control*>(list->get_node("Items/Item1"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(ui.gui.focus_owner(), tag);
+    bool hover_drawn = false;
+    for (const Draw_command& command : ui.draw().commands())
+        hover_drawn |= command.color == hover && command.transform.origin == tag->get_global_rect().position;
+    EXPECT_TRUE(hover_drawn);
+    ui.key(SDLK_ESCAPE);
+    EXPECT_EQ(options.list_popup(), nullptr);
+    EXPECT_EQ(options.get_selected(), 0);
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(ui.gui.focus_owner(), &options);
+}
+
 TEST(Line_edit, TypingErasingAndTheLengthLimitWorkOnWholeCharacters) {
     Ui_fixture ui;
     auto& field = ui.gui.emplace_child<LineEdit>("name");

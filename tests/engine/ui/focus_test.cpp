@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/popup.h"
@@ -76,6 +77,18 @@ TEST(Focus, HeldKeyMovesOnceAndItsRepeatsMoveAgain) {
     repeat.echo = true;
     ui.gui.input(repeat, ui.map);
     EXPECT_EQ(ui.gui.focus_owner(), grid.buttons[2]);
+}
+
+TEST(Focus, TheGuiListensToTheInputDevicesItIsGiven) {
+    Ui_fixture ui;
+    Button_grid grid(ui.gui);
+    ui.gui.update_layout();
+    Input devices;
+    devices.map = Input_map::with_built_in_actions();
+    ui.gui.listen_to(devices);
+    grid.buttons[0]->grab_focus();
+    devices.push_event(Input_event::pad_button(Input_event::PAD_DPAD_DOWN, true, 0));
+    EXPECT_EQ(ui.gui.focus_owner(), grid.buttons[3]);
 }
 
 TEST(Focus, ExplicitNeighbourWinsAndHiddenOrUnfocusableControlsAreSkipped) {
