@@ -27,7 +27,9 @@ void BaseButton::press() {
     if (disabled) return;
     if (toggle_mode) {
         button_pressed_ = !button_pressed_;
+        const std::weak_ptr<const void> life = this->life();
         toggled.emit(button_pressed_);
+        if (life.expired()) return;  // freed by a handler
     }
     pressed.emit();
 }

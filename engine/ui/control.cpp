@@ -13,7 +13,11 @@ Control_ref::Control_ref(Control* control) : control_(control) {
 
 Control::Control(std::string name) : CanvasItem(std::move(name)) {
     tree_entered.connect(*this, [this] { find_ancestors(); });
-    tree_exiting.connect(*this, [this] { ancestors_known_ = false; });
+    // A control leaving the tree lets go of the focus and the mouse, whatever its subclass does.
+    tree_exiting.connect(*this, [this] {
+        if (Gui* owner = gui(); owner && owner != this) owner->forget(*this);
+        ancestors_known_ = false;
+    });
 }
 
 void Control::find_ancestors() {
@@ -257,10 +261,6 @@ Vector2 Control::text_size(const std::string& font, int size, std::string_view t
 void Control::draw_focus(Canvas& canvas) const {
     if (!has_focus()) return;
     if (const Style_box_flat* focus = get_theme_stylebox("focus")) focus->draw(canvas, {{}, size});
-}
-
-void Control::exit_tree() {
-    if (Gui* owner = gui(); owner && owner != this) owner->forget(*this);
 }
 
 bool Control::set_property(std::string_view name, const Variant& value) {

@@ -160,8 +160,6 @@ class Control : public CanvasItem {
     Variant get_property(std::string_view name) const override;
     bool call_method(std::string_view name, const Array& args) override;
 
-    void exit_tree() override;
-
   protected:
     virtual Vector2 content_minimum_size() const { return {}; }
     // Sets the rects of the child controls; a plain control applies their layout presets.

@@ -256,7 +256,11 @@ void Gui::dispatch_mouse(const Input_event& event) {
     for (Control* at = target; at;) {
         const Ui_event press =
             Ui_event::of_mouse(Ui_event::Kind::MOUSE_BUTTON, true, event.code, at->to_local(point));
-        if (at->gui_input(press)) {
+        // A handler may free the control it was given.
+        const std::weak_ptr<const void> life = at->life();
+        const bool used = at->gui_input(press);
+        if (life.expired()) return;
+        if (used) {
             pressed_ = Control_ref(at);
             return;
         }

@@ -18,6 +18,11 @@ Popup::Popup(std::string name) : Control(std::move(name)) {
     visible = false;
     z_index = Z_POPUP;
     z_as_relative = false;
+    tree_exiting.connect(*this, [this] {
+        if (!open_) return;
+        open_ = false;
+        if (Gui* owner = gui()) owner->popup_closed(*this);
+    });
 }
 
 void Popup::popup() {
@@ -52,14 +57,6 @@ void Popup::hide_popup() {
 
 void Popup::draw(Canvas& canvas) const {
     if (const Style_box_flat* panel = get_theme_stylebox("panel")) panel->draw(canvas, {{}, size});
-}
-
-void Popup::exit_tree() {
-    if (open_) {
-        open_ = false;
-        if (Gui* owner = gui()) owner->popup_closed(*this);
-    }
-    Control::exit_tree();
 }
 
 Vector2 Popup::content_minimum_size() const {

@@ -28,7 +28,6 @@ class Popup : public Control {
     bool is_open() const { return open_; }
 
     void draw(Canvas& canvas) const override;
-    void exit_tree() override;
 
   protected:
     Vector2 content_minimum_size() const override;

@@ -249,4 +249,23 @@ TEST(Mouse, HoverFollowsThePointerAndAReleaseOutsideDoesNotPress) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit"}));
 }
 
+TEST(Mouse, AButtonFreedByItsOwnHandlerLeavesTheGuiSound) {
+    Ui_fixture ui;
+    Button_grid grid(ui.gui);
+    ui.gui.update_layout();
+    std::unique_ptr<Node> taken;
+    Button& doomed = *grid.buttons[0];
+    doomed.toggle_mode = true;
+    doomed.toggled.connect_free([&](bool) {
+        taken = grid.grid.remove_child(doomed);
+        taken.reset();
+    });
+    ui.click({10, 10});
+    EXPECT_EQ(grid.grid.child_count(), 8u);
+    EXPECT_EQ(ui.gui.focus_owner(), nullptr);
+    EXPECT_EQ(ui.gui.hovered(), nullptr);
+    ui.click({10, 10});  // what now lies there takes the click
+    EXPECT_EQ(ui.gui.focus_owner(), grid.buttons[1]);
+}
+
 }  // namespace
