@@ -74,6 +74,7 @@ class ScrollContainer : public Control {
     bool vertical_enabled = true;
     double scroll_horizontal = 0;
     double scroll_vertical = 0;
+    bool follow_focus = false;  // scrolls to whatever inside it takes the focus
 
     // Scrolls as little as needed for a control inside to show whole.
     void ensure_control_visible(const Control& control);

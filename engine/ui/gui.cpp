@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
+#include "engine/ui/containers.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/popup.h"
 
@@ -93,7 +94,13 @@ void Gui::set_focus(Control* control) {
     if (old == control) return;
     focus_ = Control_ref(control);
     if (old) old->focus_exited.emit();
-    if (control && focus_.get() == control) control->focus_entered.emit();
+    if (!control || focus_.get() != control) return;
+    control->focus_entered.emit();
+    if (focus_.get() != control) return;
+    for (Node* at = control->parent(); at; at = at->parent()) {
+        if (auto* scroll = dynamic_cast<ScrollContainer*>(at); scroll && scroll->follow_focus)
+            scroll->ensure_control_visible(*control);
+    }
 }
 
 void Gui::listen_to(Input& devices) {

@@ -243,4 +243,24 @@ TEST(Scroll_container, ShowsTheControlAskedForAndClicksOnlyReachWhatShows) {
     EXPECT_EQ(last_pressed, 1);
 }
 
+TEST(Scroll_container, FollowsTheFocusWhenAskedTo) {
+    Ui_fixture ui;
+    auto& scroll = ui.gui.emplace_child<ScrollContainer>("strip");
+    scroll.size = {250, 100};
+    scroll.follow_focus = true;
+    auto& row = scroll.emplace_child<HBoxContainer>("row");
+    row.separation = 0;
+    for (int i = 0; i < 5; ++i)
+        row.emplace_child<Button>(std::to_string(i), "tile").custom_minimum_size = {100, 100};
+    ui.gui.update_layout();
+    static_cast<Control*>(row.child(0))->grab_focus();
+    ui.key(SDLK_RIGHT);
+    ui.key(SDLK_RIGHT);
+    EXPECT_EQ(ui.gui.focus_owner(), row.child(2));
+    EXPECT_EQ(scroll.scroll_horizontal, 50);
+    ui.key(SDLK_LEFT);
+    ui.key(SDLK_LEFT);
+    EXPECT_EQ(scroll.scroll_horizontal, 0);
+}
+
 }  // namespace
