@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ class ScrollContainer : public Control {
     // Scrolls as little as needed for a control inside to show whole.
     void ensure_control_visible(const Control& control);
     Vector2 max_scroll() const;
+    std::optional<Vector2> children_clip_size() const override { return size; }
 
   protected:
     Vector2 content_minimum_size() const override;

@@ -243,6 +243,28 @@ TEST(Scroll_container, ShowsTheControlAskedForAndClicksOnlyReachWhatShows) {
     EXPECT_EQ(last_pressed, 1);
 }
 
+TEST(Scroll_container, DrawsItsContentOnlyInsideItsView) {
+    Ui_fixture ui;
+    auto& scroll = ui.gui.emplace_child<ScrollContainer>("strip");
+    scroll.position = {100, 50};
+    scroll.size = {250, 100};
+    auto& row = scroll.emplace_child<HBoxContainer>("row");
+    row.separation = 0;
+    for (const char* name : {"first", "second", "third", "fourth"})
+        row.emplace_child<Button>(name, name).custom_minimum_size = {100, 100};
+    ui.gui.emplace_child<Button>("outside", "outside").position = {600, 50};
+    scroll.scroll_horizontal = 50;
+    const Rect2 view{{100, 50}, {250, 100}}, screen{{0, 0}, {1920, 1080}};
+    const auto& drawn = ui.draw();
+    for (const char* name : {"first", "second", "third", "fourth"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(drawn.with_text(name).size(), 1u);
+        EXPECT_EQ(drawn.with_text(name)[0]->clip, view);
+    }
+    ASSERT_EQ(drawn.with_text("outside").size(), 1u);
+    EXPECT_EQ(drawn.with_text("outside")[0]->clip, screen);
+}
+
 TEST(Scroll_container, FollowsTheFocusWhenAskedTo) {
     Ui_fixture ui;
     auto& scroll = ui.gui.emplace_child<ScrollContainer>("strip");
