@@ -113,6 +113,8 @@ class Control : public CanvasItem {
     Vector2 to_local(Vector2 global) const;
     void set_rect(Rect2 rect);
     void set_size(Vector2 new_size);
+    // Shrinks the control to its minimum (a size only ever grows by itself).
+    void reset_size() { set_size({}); }
 
     // The larger of custom_minimum_size and what the content needs.
     Vector2 get_minimum_size() const;

@@ -130,6 +130,20 @@ TEST(Margin_layout, ChildFillsInsideTheMarginsAndMinimumAddsThem) {
     EXPECT_EQ(inner.get_rect(), (Rect2{{20, 8}, {100, 40}}));
 }
 
+TEST(Margin_layout, KeepsItsSizeWhenTheContentShrinksUntilReset) {
+    Ui_fixture ui;
+    auto& holder = ui.gui.emplace_child<MarginContainer>("holder", 10);
+    Control& content = add_block(holder, {300, 100});
+    ui.gui.update_layout();
+    content.custom_minimum_size = {100, 50};
+    ui.gui.update_layout();
+    EXPECT_EQ(holder.size, (Vector2{320, 120}));  // kept until told
+    holder.reset_size();
+    ui.gui.update_layout();
+    EXPECT_EQ(holder.size, (Vector2{120, 70}));
+    EXPECT_EQ(content.get_rect(), (Rect2{{10, 10}, {100, 50}}));
+}
+
 TEST(Preset_layout, FullRectAndCentre) {
     Ui_fixture ui;
     auto& full = ui.gui.emplace_child<ColorRect>();
