@@ -119,6 +119,10 @@ Rect2 screen_bounds(const Transform2D& transform, Vector2 size) {
     return {low, high - low};
 }
 
+Rect2 screen_bounds(const Transform2D& transform, Rect2 rect) {
+    return screen_bounds(transform * Transform2D::translation(rect.position), rect.size);
+}
+
 Rect2 intersect(Rect2 a, Rect2 b) {
     const Vector2 low{std::max(a.position.x, b.position.x), std::max(a.position.y, b.position.y)};
     const Vector2 high{std::min(a.position.x + a.size.x, b.position.x + b.size.x),
@@ -153,7 +157,7 @@ void Tree_drawer::draw_viewport(const SubViewport* viewport, const Node& root, c
     std::vector<Canvas_pass> passes(1);
     passes[0].base = view;
     passes[0].color = color;
-    collect_children(world_of(viewport, root), {{}, color, 0}, passes[0]);
+    collect_children(world_of(viewport, root), {{}, color, 0, {}}, passes[0]);
 
     std::vector<const CanvasLayer*> layers;
     find_layers(own, layers);
@@ -164,7 +168,7 @@ void Tree_drawer::draw_viewport(const SubViewport* viewport, const Node& root, c
         pass.layer = layer.layer;
         pass.base = layer.follow_viewport_enabled ? view * layer.get_transform() : layer.get_transform();
         pass.color = color;
-        collect_children(layer, {{}, color, 0}, pass);
+        collect_children(layer, {{}, color, 0, {}}, pass);
         find_layers(layer, layers);
     }
     // The world comes first among canvases of the same layer.
@@ -194,7 +198,8 @@ void Tree_drawer::draw_pass(const Canvas_pass& pass, const Node& root, const Tra
         base.color = multiply_colors(item.state.color, item.node->self_modulate);
         base.layer = pass.layer;
         base.z = item.state.z;
-        base.clip = clip;
+        base.clip = item.state.clip ? intersect(clip, screen_bounds(to_screen, *item.state.clip)) : clip;
+        if (base.clip.size.x <= 0 || base.clip.size.y <= 0) continue;
         Item_canvas canvas(renderer, base);
         item.node->draw(canvas);
     }
@@ -203,7 +208,16 @@ void Tree_drawer::draw_pass(const Canvas_pass& pass, const Node& root, const Tra
 Tree_drawer::State Tree_drawer::state_of(const CanvasItem& item, const State& parent) {
     const int z = item.z_as_relative ? parent.z + item.z_index : item.z_index;
     return {parent.transform * item.get_transform(), multiply_colors(parent.color, item.modulate),
-            std::clamp(z, CanvasItem::Z_MIN, CanvasItem::Z_MAX)};
+            std::clamp(z, CanvasItem::Z_MIN, CanvasItem::Z_MAX), parent.clip};
+}
+
+Tree_drawer::State Tree_drawer::state_for_children(const CanvasItem& item, const State& own) {
+    const std::optional<Vector2> size = item.children_clip_size();
+    if (!size) return own;
+    State inner = own;
+    const Rect2 area = screen_bounds(own.transform, *size);
+    inner.clip = own.clip ? intersect(*own.clip, area) : area;
+    return inner;
 }
 
 void Tree_drawer::collect_children(const Node& parent, const State& state, Canvas_pass& pass) {
@@ -216,7 +230,7 @@ void Tree_drawer::collect_child(const Node& child, const State& state, Canvas_pa
         collect_item(*item, state, pass, true);
     } else if (!dynamic_cast<const CanvasLayer*>(&child)) {
         // Any other node breaks the chain of transforms, tints and z.
-        collect_children(child, {{}, pass.color, 0}, pass);
+        collect_children(child, {{}, pass.color, 0, {}}, pass);
     }
 }
 
@@ -228,9 +242,10 @@ void Tree_drawer::collect_item(const CanvasItem& item, const State& parent, Canv
         pass.items.push_back({&item, own});
         return;
     }
+    const State inner = state_for_children(item, own);
     if (item.y_sort_enabled) {
         pass.items.push_back({&item, own});
-        collect_y_sorted(item, own, pass);
+        collect_y_sorted(item, inner, pass);
         return;
     }
     auto behind = [](const Node& child) {
@@ -238,11 +253,11 @@ void Tree_drawer::collect_item(const CanvasItem& item, const State& parent, Canv
         return child_item && child_item->show_behind_parent;
     };
     for (const auto& child : item.children()) {
-        if (behind(*child)) collect_child(*child, own, pass);
+        if (behind(*child)) collect_child(*child, inner, pass);
     }
     pass.items.push_back({&item, own});
     for (const auto& child : item.children()) {
-        if (!behind(*child)) collect_child(*child, own, pass);
+        if (!behind(*child)) collect_child(*child, inner, pass);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -28,6 +29,7 @@ class Tree_drawer {
         Transform2D transform;
         Color color{1, 1, 1, 1};
         int z = 0;
+        std::optional<Rect2> clip;  // in the pass's space, from a clipping ancestor
     };
     struct Item {
         const CanvasItem* node;
@@ -45,6 +47,8 @@ class Tree_drawer {
     void draw_pass(const Canvas_pass& pass, const Node& root, const Transform2D& screen, Rect2 clip,
                    Renderer& renderer);
     static State state_of(const CanvasItem& item, const State& parent);
+    // The state an item hands to its children: clipped to its area when it clips them.
+    static State state_for_children(const CanvasItem& item, const State& own);
     static void collect_children(const Node& parent, const State& state, Canvas_pass& pass);
     static void collect_child(const Node& child, const State& state, Canvas_pass& pass);
     static void collect_item(const CanvasItem& item, const State& parent, Canvas_pass& pass,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/variant.h"
@@ -34,6 +35,9 @@ class CanvasItem : public Node {
 
     // Visible itself, through its canvas item ancestors and the canvas layer above them, and inside a tree.
     bool is_visible_in_tree() const;
+
+    // When set, the item's children are drawn only inside the rectangle of that size at its origin.
+    virtual std::optional<Vector2> children_clip_size() const { return std::nullopt; }
 
     // Called by the drawer with the canvas set to this item's space.
     virtual void draw(Canvas& canvas) const { (void)canvas; }

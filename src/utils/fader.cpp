@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/node2d.h"
+#include "engine/scene/canvas_item.h"
 #include "engine/scene/timer.h"
 #include "utils/utils.h"
 
@@ -14,30 +14,30 @@ Color grey(double level) {
 
 }  // namespace
 
-Fader::Fader(Node2D& item, bool fade_in, bool to_black, bool self_remove)
+Fader::Fader(CanvasItem& item, bool fade_in, bool to_black, bool self_remove)
     : Node("Fader"), item_(&item), fade_in_(fade_in), to_black_(to_black), self_remove_(self_remove) {}
 
-Fader& Fader::fade_from_black(Node2D& item, double duration) {
+Fader& Fader::fade_from_black(CanvasItem& item, double duration) {
     return fade(item, true, duration, true, false);
 }
 
-Fader& Fader::fade_to_black(Node2D& item, double duration) {
+Fader& Fader::fade_to_black(CanvasItem& item, double duration) {
     return fade(item, false, duration, true, false);
 }
 
-Fader& Fader::fadein(Node2D& item, double duration) {
+Fader& Fader::fadein(CanvasItem& item, double duration) {
     return fade(item, true, duration, false, false);
 }
 
-Fader& Fader::fadeout(Node2D& item, double duration) {
+Fader& Fader::fadeout(CanvasItem& item, double duration) {
     return fade(item, false, duration, false, false);
 }
 
-Fader& Fader::fadeout_and_remove(Node2D& item, double duration) {
+Fader& Fader::fadeout_and_remove(CanvasItem& item, double duration) {
     return fade(item, false, duration, false, true);
 }
 
-Fader& Fader::fade(Node2D& item, bool fade_in, double duration, bool to_black, bool self_remove) {
+Fader& Fader::fade(CanvasItem& item, bool fade_in, double duration, bool to_black, bool self_remove) {
     // Two faders would fight over the same tint every frame: the latest fade has the last word. The one
     // it cuts short first jumps to its own end, so nothing stays half-way, and hands over any removal
     // it was asked for.

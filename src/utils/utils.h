@@ -14,8 +14,11 @@
 #include "engine/scene/awaitables.h"
 #include "engine/scene/node.h"
 
+class Control;
+class Label;
 class Node2D;
 class Set;
+class TabContainer;
 class Timer;
 
 // Small tools shared by the whole game. Only waiting needs the node itself (its clock pauses with the
@@ -104,6 +107,19 @@ class Utils : public Node {
     }
     static void set_mirror(Node2D& node, bool mirror);
     static bool is_mirrored(const Node2D& node);
+
+    // ---- Controls ----
+
+    // The background of the control's own flat box of that name ("focus", "hover"...), made from its
+    // theme's box when it has none yet.
+    static void change_bg_color(Control& control, std::string_view id, Color color);
+    // Shrinks the label's font so that its text is at most `limit` pixels wide; never enlarges it.
+    static void limit_label_width(Label& label, double limit);
+    // Sizes the label's font so that its text is exactly `limit` pixels wide, larger or smaller.
+    static void set_label_width(Label& label, double limit);
+    // The focus neighbours of a tab's grid of rows of three (a label, then two buttons): up and down in
+    // the columns, the first row up to the tab bar, and across between a row's two buttons.
+    static void fix_grid_neighbors(TabContainer& tabs, int tab_index);
 };
 
 Utils& utils();

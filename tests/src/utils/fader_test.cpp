@@ -8,6 +8,9 @@
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
+#include "engine/ui/basic_controls.h"
+#include "engine/ui/button.h"
+#include "engine/ui/gui.h"
 #include "test_app.h"
 #include "utils/config.h"
 
@@ -224,6 +227,26 @@ TEST_F(Fader_test, NoDurationFinishesAtOnce) {
     EXPECT_EQ(item_->modulate.a, 1);
     app_->step();
     EXPECT_EQ(fader_count(), 0u);
+}
+
+TEST_F(Fader_test, ControlsFadeLikeSpritesAndCanBeRemoved) {
+    auto& gui = app_->tree().root().emplace_child<Gui>();
+    auto& panel = gui.emplace_child<Panel>("Objective_list");
+    auto& button = gui.emplace_child<Button>("Objective_button");
+    Fader::fadeout(panel);
+    Fader::fadeout_and_remove(button);
+    app_->step();
+    app_->step();
+    EXPECT_GT(panel.modulate.a, 0);
+    EXPECT_LT(panel.modulate.a, 1);
+    for (int frame = 0; frame < 2 * FADE_FRAMES_MAX; ++frame)
+        app_->step();
+    EXPECT_FALSE(panel.visible);
+    EXPECT_EQ(panel.modulate.a, 1);
+    EXPECT_EQ(gui.get_node("Objective_button"), nullptr);
+    Fader::fadein(panel);
+    EXPECT_TRUE(panel.visible);
+    EXPECT_EQ(panel.modulate.a, 0);
 }
 
 }  // namespace
