@@ -1,8 +1,9 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "ui/camera.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
-    (void)scenes;
+    scenes.add("ui/camera", {}, [](const Loaded_files&) { return make_camera_scene(); });
 }
