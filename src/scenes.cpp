@@ -1,9 +1,11 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "pimlet/pimlet.h"
 #include "ui/camera.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
     scenes.add("ui/camera", {}, [](const Loaded_files&) { return make_camera_scene(); });
+    scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
 }

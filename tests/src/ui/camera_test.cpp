@@ -9,10 +9,11 @@
 #include "engine/scene/camera2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
+#include "pimlet/pimlet.h"
+#include "pimlet/pimlet_status.h"
 #include "test_app.h"
 #include "utils/debug.h"
 #include "utils/load.h"
-#include "yard/yard.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ class Camera_test : public testing::Test {
         camera = dynamic_cast<Camera*>(instance.get());
         ASSERT_NE(camera, nullptr);
         test_app.app().tree().root().add_child(std::move(instance));
-        camera->init(&followed);
+        followed = std::make_unique<Pimlet>("Followed");
+        camera->init(followed.get());
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -34,7 +36,7 @@ class Camera_test : public testing::Test {
     }
 
     Test_app test_app;
-    Yard_pimlet followed{"Followed", {}};  // outside the tree: its velocity stays as set
+    std::unique_ptr<Pimlet> followed;  // outside the tree: its velocity stays as set
     Camera* camera = nullptr;
 };
 
@@ -62,22 +64,22 @@ TEST_F(Camera_test, LooksAheadByTheSpeedMode) {
         {{-3, 4}, Speed::RUNNING, {-315, 140}},
     };
     for (const Case& c : cases) {
-        followed.velocity = c.velocity;
-        followed.status().speed = c.speed;
+        followed->velocity = c.velocity;
+        followed->status->speed = c.speed;
         const Vector2 wanted = camera->wanted_offset();
         EXPECT_NEAR(wanted.x, c.wanted.x, 1e-9);
         EXPECT_NEAR(wanted.y, c.wanted.y, 1e-9);
     }
     // Each frame closes 5 % of the gap.
-    followed.velocity = {800, 0};
-    followed.status().speed = Speed::RUNNING;
+    followed->velocity = {800, 0};
+    followed->status->speed = Speed::RUNNING;
     frames(1);
     EXPECT_NEAR(camera->position.x, 525 * 0.05, 1e-9);
     frames(300);
     EXPECT_NEAR(camera->position.x, 525, 1e-3);
     EXPECT_NEAR(camera->position.y, -100, 1e-3);
     // Stopping settles back on the pimlet.
-    followed.velocity = {};
+    followed->velocity = {};
     frames(300);
     EXPECT_NEAR(camera->position.length(), 0, 1e-3);
 }

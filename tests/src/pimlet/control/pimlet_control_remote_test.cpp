@@ -6,6 +6,7 @@
 #include "engine/scene/node2d.h"
 #include "pimlet/control/control_kind.h"
 #include "pimlet/control/pimlet_control_remote.h"
+#include "utils/character_body.h"
 #include "utils/unstucker.h"
 #include "yard/yard_fixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(Remote_control_test, TheWalkToTheSchoolDoorIsSlowUntilArrival) {
     Node* door = yard.marker("End_markers", "End");
     remote.target_type = Target_type::ENDGAME;
     remote.target = door;
-    Pimlet_status& status = yard[0].status();
+    Pimlet_status& status = (*yard[0].status);
     step_to_active_frame();
     EXPECT_EQ(status.speed, Pimlet_status::Speed::WALKING);
     // The host's bot walks there: the remote's own guess pushes the way to it.
@@ -140,7 +141,7 @@ TEST_F(Remote_control_test, AnotherEndMarkerIsReachedAtNormalPace) {
     remote.target_type = Target_type::ENDGAME;
     remote.target = yard.marker("End_markers", "Line_0");
     step_to_active_frame();
-    EXPECT_EQ(yard[0].status().speed, Pimlet_status::Speed::RUNNING);
+    EXPECT_EQ((*yard[0].status).speed, Pimlet_status::Speed::RUNNING);
     // Not a bot: no steering of its own.
     EXPECT_EQ(remote.walking_direction, Vector2{});
     yard[0].position = at(remote.target) + Vector2{30, 30};
