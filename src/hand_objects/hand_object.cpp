@@ -42,5 +42,7 @@ void Hand_object::restore_snapshot(const Array& snapshot) {
 }
 
 void Hand_object::enter_tree() {
+    if (follows_restores_) return;
+    follows_restores_ = true;
     timeline().restore_ended.connect(*this, [this] { check_unlock(); });
 }

@@ -43,4 +43,7 @@ class Hand_object : public Area2d, public Synced_object, public Timeline_object 
     void restore_snapshot(const Array& snapshot) override;
 
     void enter_tree() override;
+
+  private:
+    bool follows_restores_ = false;
 };

@@ -29,6 +29,7 @@
 #include "utils/debug.h"
 #include "utils/load.h"
 #include "utils/prng.h"
+#include "utils/profiler.h"
 #include "utils/state_machine.h"
 
 namespace {
@@ -595,8 +596,14 @@ int Pimlet::ground_collision_shape() const {
 
 std::vector<Area2d*> Pimlet::overlaps(const Area2d& area) const {
     // During rewinds and restores the engine's lists are stale.
-    if (timeline().is_saving()) return area.get_overlapping_areas();
-    return collisions().get_overlapping_areas(area);
+    const bool regular = timeline().is_saving();
+    const char* section = regular ? "Regular collisions" : "Manual collisions";
+    Profiler& profiler = debug().profiler();
+    profiler.start(section);
+    std::vector<Area2d*> found =
+        regular ? area.get_overlapping_areas() : collisions().get_overlapping_areas(area);
+    profiler.stop(section);
+    return found;
 }
 
 void Pimlet::get_collisions() {
