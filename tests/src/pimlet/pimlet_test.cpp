@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,6 +376,38 @@ TEST_F(Pimlet_test, SwappingTheControlKeepsTheStateAndMovesItsConnections) {
     yard[0].change_state("Idle");
     press_action1(0);
     EXPECT_EQ(yard[0].current_state_id(), "Slap");
+}
+
+}  // namespace
+
+namespace {
+
+// A listed name's look is random, but its head style and voice follow the name's gender.
+TEST_F(Pimlet_test, AListedNameDrawsAHeadAndVoiceOfItsGender) {
+    const std::vector<std::string>& names = pimlet_config().POSSIBLE_NAMES;
+    ASSERT_EQ(names.size(), static_cast<size_t>(Pimlet_config::NB_NAMES));
+    struct Case {
+        size_t name;
+        int likeliest_head, likeliest_voice, rarest_voice;
+    };
+    const Case cases[] = {
+        {0, 0, Pimlet_config::LOW, Pimlet_config::HIGH},
+        {static_cast<size_t>(Pimlet_config::FIRST_GIRL_NAME), 1, Pimlet_config::HIGH, Pimlet_config::LOW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(names[c.name]);
+        if (pimlet_config().PREDEFINED_SKINS.find(names[c.name])) continue;
+        std::vector<int> heads(6), voices(3);
+        for (int i = 0; i < 300; ++i) {
+            Pimlet pimlet;
+            pimlet.update_name(names[c.name]);
+            pimlet.pick_skin();
+            ++heads.at(static_cast<size_t>(pimlet.skin->head_skin));
+            ++voices.at(static_cast<size_t>(pimlet.skin->voice_pitch));
+        }
+        EXPECT_EQ(std::max_element(heads.begin(), heads.end()) - heads.begin(), c.likeliest_head);
+        EXPECT_EQ(std::max_element(voices.begin(), voices.end()) - voices.begin(), c.likeliest_voice);
+        EXPECT_EQ(std::min_element(voices.begin(), voices.end()) - voices.begin(), c.rarest_voice);
+    }
 }
 
 }  // namespace
