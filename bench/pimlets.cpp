@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app.h"
+#include "engine/net/memory_link.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape2d.h"
 #include "engine/scene/scene_tree.h"
@@ -21,11 +23,25 @@
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_skin.h"
+#include "platform/platform.h"
+#include "utils/config.h"
 
 namespace {
 
+// The host's end of an in-memory link: a real server, whose guests take part in merges.
+class Link_factory : public Transport_factory {
+  public:
+    explicit Link_factory(Memory_link& link) : link_(link) {}
+    Result<std::unique_ptr<Transport>> host(int) override { return link_.host(); }
+    Result<std::unique_ptr<Transport>> join(const std::string&, int) override { return link_.join(2); }
+
+  private:
+    Memory_link& link_;
+};
+
 // One headless host with a walled playground of `walls` small walls and `count` pimlets.
 struct Bench_yard {
+    Memory_link link{7};
     std::ostringstream out;
     std::unique_ptr<App> app;
     std::unique_ptr<App::Scope> scope;
@@ -39,7 +55,8 @@ struct Bench_yard {
         app = std::make_unique<App>(setup);
         app->start();
         scope = std::make_unique<App::Scope>(*app);
-        network().init_dummy_server();
+        config().platform->set_transport_factory(std::make_unique<Link_factory>(link));
+        network().init_server(Dictionary{{"port", 27000}});
         network().init_objects();
         Node& yard = app->tree().root().emplace_child<Node>("Yard");
         auto& world = yard.emplace_child<Physics_world>("World");
@@ -75,9 +92,9 @@ struct Bench_yard {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
-    // Each pimlet turns a little, as steering players do, and sprints now and then.
-    void steer(int tick) {
-        for (size_t i = 0; i < pimlets.size(); ++i) {
+    // The first `count` pimlets turn a little, as steering players do, and sprints now and then.
+    void steer(int tick, size_t count = SIZE_MAX) {
+        for (size_t i = 0; i < pimlets.size() && i < count; ++i) {
             const double angle = tick * 0.02 + static_cast<double>(i);
             timeline().push_event(pimlets[i]->id, "set_walking_direction",
                                   Vector2{std::cos(angle), std::sin(angle)});
@@ -119,7 +136,8 @@ void BM_host_merge_two_pimlets(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        yard.steer(turn);
+        // The host's own player steers; the guest's pimlet follows the guest's events alone.
+        yard.steer(turn, 1);
         do {
             yard.app->step();
         } while (!line.next_active_frame());
@@ -131,6 +149,8 @@ void BM_host_merge_two_pimlets(benchmark::State& state) {
         line.push_client_events(2, index, 0, sent.to_sent_form().as_array());
         yard.app->step();  // the active frame and its merge
     }
+    const Vector2 last{std::cos(turn * 0.3), std::sin(turn * 0.3)};
+    if (yard.pimlets[1]->control().walking_direction != last) state.SkipWithError("the merge did not take");
 }
 BENCHMARK(BM_host_merge_two_pimlets)->Unit(benchmark::kMicrosecond);
 
