@@ -36,7 +36,8 @@ namespace {
 
 using Type = Objectives::Type;
 
-constexpr double BLINK_MS = 200;  // shown, then hidden, for about 12 ticks each
+// The phase moves about 2.08 a tick: its parity flips about every 12 ticks, shown then hidden.
+constexpr double BLINK_MS = 8;
 constexpr Vector2 REACH_OFFSET{0, -40};
 
 Area2d& add_area(Pimlet& pimlet, const char* name, double radius, Vector2 offset, bool monitoring) {
