@@ -1,8 +1,14 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "pimlet/fun_notification.h"
+#include "pimlet/pimlet.h"
+#include "ui/camera.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
-    (void)scenes;
+    scenes.add("ui/camera", {}, [](const Loaded_files&) { return make_camera_scene(); });
+    scenes.add("pimlet/fun_notification", {},
+               [](const Loaded_files&) { return std::make_unique<Fun_notification>(); });
+    scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
 }

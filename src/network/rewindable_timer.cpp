@@ -40,6 +40,10 @@ void Rewindable_timer::start() {
     if (duration != 0) start_time = timeline().current_time();
 }
 
+void Rewindable_timer::stop() {
+    start_time = std::numeric_limits<int64_t>::min();
+}
+
 void Rewindable_timer::advance(double seconds) {
     start_time = saturating_sub(start_time, round_half_away(seconds * 1000));
 }

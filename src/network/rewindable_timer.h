@@ -20,7 +20,10 @@ class Rewindable_timer {
     void set_wait_time(double seconds);
     static int64_t duration_for(double seconds, double rewind_delta);
 
-    void start();                     // not for a duration of 0
+    void start();  // not for a duration of 0
+    // Over, as if it had run out long ago: a timer made and never started would otherwise count as
+    // running from the clock's start.
+    void stop();
     void advance(double seconds);     // that much counts as already elapsed
     double get_elapsed_time() const;  // seconds since the start
     int64_t get_time_left() const;    // whole seconds, rounded; negative when overdue

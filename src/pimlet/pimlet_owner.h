@@ -10,8 +10,8 @@ class Node;
 class Pimlet_skin;
 class Pimlet_status;
 
-// What a pimlet's control and status read and do of the pimlet that owns them. The actor implements it;
-// until then so do the stand-ins of the tests.
+// What a pimlet's control, status and camera read and do of the pimlet that owns them: the narrow side
+// of Pimlet that they need, so that they do not depend on the whole actor.
 class Pimlet_owner {
   public:
     virtual ~Pimlet_owner() = default;

@@ -39,9 +39,19 @@ void Pimlet_control_remote::init(Pimlet_owner& owner) {
     unstucker->init(owner.pimlet_physics_body(), STUCK_FRAMES);
 }
 
+Node* Pimlet_control_remote::target() const {
+    return target_life_.expired() ? nullptr : target_;
+}
+
+void Pimlet_control_remote::set_target(Node* node) {
+    target_ = node;
+    target_life_ = node ? node->life() : std::weak_ptr<const void>();
+}
+
 Vector2 Pimlet_control_remote::target_direction() const {
-    if (!target || !pimlet) return {};
-    const Vector2 difference = global_position_of(*target) - pimlet->pimlet_position();
+    Node* goal = target();
+    if (!goal || !pimlet) return {};
+    const Vector2 difference = global_position_of(*goal) - pimlet->pimlet_position();
     if (difference.length() < APPROX_ZERO) return {};
     return difference.normalized();
 }
@@ -50,16 +60,17 @@ void Pimlet_control_remote::physics_step(double) {
     // Only the host keeps these events: on a guest they are its guess until the host's arrive.
     if (is_remote_bot && unstucker && timeline().next_active_frame())
         set_directions(unstucker->fix_direction(target_direction()));
-    if (target_type == Target_type::ENDGAME && target && pimlet) walk_into_school();
+    Node* goal = target();
+    if (target_type == Target_type::ENDGAME && goal && pimlet) walk_into_school(*goal);
 }
 
-void Pimlet_control_remote::walk_into_school() {
-    const Vector2 goal = global_position_of(*target);
-    if ((goal - pimlet->pimlet_position()).length() < ARRIVAL_DISTANCE) {
-        pimlet->place_pimlet(goal);
+void Pimlet_control_remote::walk_into_school(Node& goal) {
+    const Vector2 at = global_position_of(goal);
+    if ((at - pimlet->pimlet_position()).length() < ARRIVAL_DISTANCE) {
+        pimlet->place_pimlet(at);
         pimlet->pimlet_body().update_position("U", "R");
         set_directions({});
-    } else if (target->name() == SCHOOL_MARKER) {
+    } else if (goal.name() == SCHOOL_MARKER) {
         // Slowly, like the bot it stands for.
         Pimlet_status& status = pimlet->pimlet_status();
         status.stamina = 0;
@@ -83,15 +94,20 @@ void Pimlet_control_remote::restore_snapshot(const Array& snapshot) {
 
 Array Pimlet_control_remote::save_target() const {
     const int kind = static_cast<int>(target_type);
+    Node* goal = target();
+    // A target that is gone is no target.
+    const Array nothing{static_cast<int>(Target_type::NOTHING)};
     switch (target_type) {
-        case Target_type::NOTHING: return {kind};
+        case Target_type::NOTHING: return nothing;
         case Target_type::RANDOM:
-        case Target_type::ENDGAME: return {kind, target ? target->name() : std::string()};
+        case Target_type::ENDGAME: return goal ? Array{kind, goal->name()} : nothing;
         case Target_type::PIMLET:
         case Target_type::PIMLET_WITH_OBJECT:
         case Target_type::HAND_OBJECT:
-        case Target_type::ON_OBJECT: return {kind, object_id_of(target)};
-        case Target_type::GROUND_OBJECT: return {kind, object_id_of(target), target_is_available};
+        case Target_type::ON_OBJECT:
+            return object_id_of(goal) < 0 ? nothing : Array{kind, object_id_of(goal)};
+        case Target_type::GROUND_OBJECT:
+            return object_id_of(goal) < 0 ? nothing : Array{kind, object_id_of(goal), target_is_available};
     }
     debug().check(false, "Unknown target type ", kind);
     return {0};
@@ -106,19 +122,22 @@ void Pimlet_control_remote::restore_target(const Array& descriptor) {
         return ground->get_node(std::string(set) + "/" + descriptor[1].as_text());
     };
     const auto object = [&]() { return descriptor.size() < 2 ? nullptr : registered_node(descriptor[1]); };
+    Node* found = nullptr;
     switch (static_cast<Target_type>(kind)) {
-        case Target_type::NOTHING: target = nullptr; break;
-        case Target_type::RANDOM: target = marker("Markers"); break;
-        case Target_type::ENDGAME: target = marker("End_markers"); break;
+        case Target_type::NOTHING: break;
+        case Target_type::RANDOM: found = marker("Markers"); break;
+        case Target_type::ENDGAME: found = marker("End_markers"); break;
         case Target_type::PIMLET:
         case Target_type::PIMLET_WITH_OBJECT:
         case Target_type::HAND_OBJECT:
-        case Target_type::ON_OBJECT: target = object(); break;
+        case Target_type::ON_OBJECT: found = object(); break;
         case Target_type::GROUND_OBJECT:
-            target = object();
+            found = object();
             target_is_available = descriptor.size() > 2 && descriptor[2].as_bool();
             break;
         default: debug().check(false, "Unknown target type ", kind); return;
     }
-    target_type = static_cast<Target_type>(kind);
+    set_target(found);
+    // A marker or an object that this machine does not have: nothing to head for.
+    target_type = found ? static_cast<Target_type>(kind) : Target_type::NOTHING;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "pimlet/control/pimlet_control.h"
@@ -22,13 +23,16 @@ class Pimlet_control_remote : public Pimlet_control {
 
     bool is_remote_bot = false;
     Target_type target_type = Target_type::NOTHING;
-    Node* target = nullptr;  // a marker, or a registered object
     bool target_is_available = false;
     Unstucker* unstucker = nullptr;
 
     std::string id() const override { return is_remote_bot ? "remote_bot" : "remote"; }
     void init(Pimlet_owner& owner) override;
     void physics_step(double delta) override;
+
+    // A marker, or a registered object; none once that node is gone.
+    Node* target() const;
+    void set_target(Node* node);
 
     // Zero without a target or when standing on it.
     Vector2 target_direction() const;
@@ -41,5 +45,8 @@ class Pimlet_control_remote : public Pimlet_control {
   private:
     Array save_target() const;
     void restore_target(const Array& descriptor);
-    void walk_into_school();
+    void walk_into_school(Node& goal);
+
+    Node* target_ = nullptr;
+    std::weak_ptr<const void> target_life_;
 };

@@ -17,12 +17,12 @@ constexpr double TICK = 1.0 / App::PHYSICS_TICKS_PER_SECOND;
 class Fun_test : public Yard_fixture {
   protected:
     void SetUp() override { start(); }
-    Pimlet_status& status() { return yard[0].status(); }
+    Pimlet_status& status() { return (*yard[0].status); }
     int64_t now() const { return static_cast<int64_t>(App::current().clock().msec()); }
 };
 
 TEST_F(Fun_test, EachSlapYieldsMoreThanTheLast) {
-    yard[0].skin.attributes[Pimlet_skin::TOUGHNESS] = 500;  // a factor of 1
+    yard[0].skin->attributes[Pimlet_skin::TOUGHNESS] = 500;  // a factor of 1
     for (int i = 0; i < 3; ++i)
         status().add_slap_given(2);
     ASSERT_EQ(yard[0].labels.size(), 3u);
@@ -53,7 +53,7 @@ TEST_F(Fun_test, AFractionOfAPointIsNotSentButStillDrifts) {
 }
 
 TEST_F(Fun_test, NothingHappensWhereFunIsNotCounted) {
-    yard[0].fun_points = false;
+    yard[0].game_flags.has_fun_points = false;
     Fun_modifier source("Ball_kick", &yard[0], 120, 0, 0.05);
     source.one_shot();
     source.update(1);
@@ -137,7 +137,7 @@ TEST(Fun_guest_test, AGuestLeavesFunToTheHost) {
     Yard yard;
     yard.build(app.app());
     timeline().init_client();
-    Pimlet_status& status = yard[0].status();
+    Pimlet_status& status = (*yard[0].status);
     status.add_slap_given(2);
     EXPECT_EQ(status.slaps_given, 1);
     EXPECT_EQ(status.fun, 0);

@@ -14,7 +14,7 @@ class Fun_notification_test : public Yard_fixture {
     void SetUp() override { start(); }
     std::vector<Fun_notification*> shown() const {
         std::vector<Fun_notification*> out;
-        for (const auto& child : yard[0].overlay->children()) {
+        for (const auto& child : yard[0].canvas_layer->children()) {
             if (auto* label = dynamic_cast<Fun_notification*>(child.get())) out.push_back(label);
         }
         return out;
@@ -54,7 +54,7 @@ TEST_F(Fun_notification_test, ALabelRisesThenGoes) {
 }
 
 TEST_F(Fun_notification_test, AFullGaugeShowsInGold) {
-    Fun_notification& label = yard[0].overlay->emplace_child<Fun_notification>();
+    Fun_notification& label = yard[0].canvas_layer->emplace_child<Fun_notification>();
     label.init_100pct();
     EXPECT_EQ(label.text, "100%");
     EXPECT_EQ(label.color, Fun_notification::GOLD);

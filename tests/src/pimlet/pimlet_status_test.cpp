@@ -15,18 +15,18 @@ using Speed = Pimlet_status::Speed;
 class Status_test : public Yard_fixture {
   protected:
     void SetUp() override { start(); }
-    Pimlet_status& status() { return yard[0].status(); }
+    Pimlet_status& status() { return (*yard[0].status); }
 };
 
 TEST_F(Status_test, TheMaximumStaminaFollowsTheAttribute) {
     const std::vector<std::pair<int, double>> cases = {{0, 66.5}, {250, 99.75}, {1000, 199.5}};
     for (const auto& [attribute, maximum] : cases) {
-        yard[0].skin.attributes[Pimlet_skin::STAMINA] = attribute;
+        yard[0].skin->attributes[Pimlet_skin::STAMINA] = attribute;
         EXPECT_DOUBLE_EQ(status().max_stamina(), maximum) << attribute;
     }
-    yard[0].skin.attributes[Pimlet_skin::PRECISION] = 500;
+    yard[0].skin->attributes[Pimlet_skin::PRECISION] = 500;
     EXPECT_DOUBLE_EQ(status().precision(), 0.75);
-    yard[0].skin.attributes[Pimlet_skin::PRECISION] = 3000;
+    yard[0].skin->attributes[Pimlet_skin::PRECISION] = 3000;
     EXPECT_DOUBLE_EQ(status().precision(), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(Status_test, TheSnapshotHoldsTheTwelveRewoundValues) {
     EXPECT_EQ(snapshot, (Array{yard[1].id, 42.5, 1.25, 500.0, 3.0, Array{"Swing", "Ball"}, Array{2}, Array{3},
                                1, 1, 1, 4}));
 
-    Pimlet_status& other = yard[1].status();
+    Pimlet_status& other = (*yard[1].status);
     other.pimlets_slapped.insert(9);  // replaced, not added to
     other.restore_snapshot(snapshot);
     EXPECT_EQ(other.save_snapshot(), snapshot);
@@ -132,7 +132,7 @@ TEST_F(Status_test, TheSnapshotHoldsTheTwelveRewoundValues) {
 
 TEST_F(Status_test, AnotherStatusAddsIn) {
     Pimlet_status& a = status();
-    Pimlet_status& b = yard[1].status();
+    Pimlet_status& b = (*yard[1].status);
     a.add_time_spent("Swing", 100);
     a.add_slap_given(5);
     b.add_time_spent("Swing", 50);

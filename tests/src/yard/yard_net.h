@@ -24,7 +24,6 @@ struct Yard_net {
         const size_t machines = net.size();
         for (size_t machine = 0; machine < machines; ++machine) {
             Yard_setup own = yard;
-            own.is_player = [machine](size_t i) { return i == machine; };
             own.control_kind = [machine, machines, kind = yard.control_kind](size_t i) {
                 if (i == machine) return Control_kind::PLAYER;
                 if (i < machines) return Control_kind::REMOTE;

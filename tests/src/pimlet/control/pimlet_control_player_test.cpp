@@ -127,7 +127,7 @@ TEST_F(Player_control_test, TheMoveVectorIsAUnitVectorOnTheGround) {
 TEST_F(Player_control_test, AMouseActionIsAimedBeforeItStarts) {
     Pimlet_control_player& player = install(0);
     const Vector2 hand = yard[0].pimlet_position() - Vector2{0, Pimlet_control_player::AIM_HEIGHT};
-    yard[0].mouse = hand + Vector2{100, 0};
+    yard[0].mouse_world_position = hand + Vector2{100, 0};
     press(E::mouse_button(SDL_BUTTON_LEFT));
     EXPECT_EQ(pending(), (std::vector<Event>{{yard[0].id, "set_action_direction", RIGHT},
                                              {yard[0].id, "start_action1", {}}}));
@@ -150,7 +150,7 @@ TEST_F(Player_control_test, TheMouseAimsLikeTheStick) {
         player.set_action_direction({});
         apply(0, "set_action_direction", Vector2{});
         const Vector2 hand = yard[0].pimlet_position() - Vector2{0, Pimlet_control_player::AIM_HEIGHT};
-        yard[0].mouse = hand + screen * 150;
+        yard[0].mouse_world_position = hand + screen * 150;
         press(E::mouse_button(SDL_BUTTON_LEFT));
         press(E::mouse_button(SDL_BUTTON_LEFT, false));
         step_to_active_frame();

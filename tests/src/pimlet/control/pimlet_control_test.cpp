@@ -214,7 +214,7 @@ TEST(Control_guest_test, AGuestPushesForItsOwnPlayerOnly) {
     app.start();
     Yard yard;
     Yard_setup setup;
-    setup.is_player = [](size_t i) { return i == 1; };
+    setup.control_kind = [](size_t i) { return i == 1 ? Control_kind::PLAYER : Control_kind::INERT; };
     yard.build(app.app(), setup);
     timeline().init_client();
     ASSERT_TRUE(timeline().is_syncing());
