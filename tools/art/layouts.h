@@ -298,7 +298,13 @@ inline constexpr int leg_y = 18;
 inline constexpr std::array<int, views> leg_spread{11, 9, 4, 9, 11};
 inline constexpr Offset foot{0, 26};   // from the leg
 inline constexpr Offset wind{-44, 0};  // from the slap arm
+// Where the slap reaches forwards the arm is mirrored and its hand lower, under the chin.
+inline constexpr Offset wind_forwards{44, 20};
 }  // namespace joints
+// The slap arm reaches out sideways in the down and up views, and forwards (mirrored) in the turned ones.
+constexpr bool slap_reaches_forwards(int view) {
+    return view >= 1 && view <= 3;
+}
 
 enum class Part { HAIR, HEAD, EYES, TSHIRT, PANTS, SHOES, MOUTH, HANDS, EARS, ARMS, LEGS, ARM_SLAP, WIND };
 // One strip: `style` numbers the drawing of its part. `tinted`: drawn white to light grey for a tint;

@@ -36,6 +36,10 @@ void arm(cairo_t* cr, bool moving, Turn turn);
 void hand(cairo_t* cr, Turn turn);
 void leg(cairo_t* cr, bool moving, Turn turn);
 void arm_slap(cairo_t* cr, Turn turn);
+// The slapping arm and its wind reach towards where the pimlet faces in the turned views.
+constexpr bool slaps_forwards(Turn turn) {
+    return pimlet_sheets::slap_reaches_forwards(turn.view);
+}
 void wind(cairo_t* cr, Turn turn);
 
 // A limb: a rounded stroke with the outline around it.
