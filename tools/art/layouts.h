@@ -470,8 +470,100 @@ inline constexpr std::array<int, 10> view_rows{hair_row,      head_row,       fa
                                                feet_down_row, feet_lifted_row};
 }  // namespace teacher_sheet
 
+// The heads-up display's atlas, drawn in its own colours (nothing in it is meant to be tinted but the
+// notification card). Symbols are round 200-pixel badges named by their key: the four actions the display
+// registers itself and every object type key, each at the place its class registers it.
+namespace hud {
+inline constexpr Picture picture{"assets/ui/hud.png", 1800, 1200};
+inline constexpr int symbol_size = 200;
+inline constexpr std::array<Named_rect, 14> symbols{{
+    {"Sprint", {0, 400, symbol_size, symbol_size}},
+    {"Slap", {200, 400, symbol_size, symbol_size}},
+    {"Swing", {400, 400, symbol_size, symbol_size}},
+    {"Yoyo", {600, 400, symbol_size, symbol_size}},
+    {"Leave", {0, 600, symbol_size, symbol_size}},
+    {"Spring_rider", {200, 600, symbol_size, symbol_size}},
+    {"Bubble_wand", {400, 600, symbol_size, symbol_size}},
+    {"Skipping_rope", {600, 600, symbol_size, symbol_size}},
+    {"Merry_go_round", {0, 800, symbol_size, symbol_size}},
+    {"Game_console", {200, 800, symbol_size, symbol_size}},
+    {"Drop", {400, 800, symbol_size, symbol_size}},
+    {"Ball", {600, 800, symbol_size, symbol_size}},
+    {"Cuddly_toy", {0, 1000, symbol_size, symbol_size}},
+    {"See_saw", {200, 1000, symbol_size, symbol_size}},
+}};
+// The symbol registered under a key; empty for an unknown key.
+constexpr Rect symbol(std::string_view key) {
+    for (const Named_rect& named : symbols)
+        if (named.name == key) return named.rect;
+    return {};
+}
+
+// Notification icons, 100 pixels, by the Notification type they stand for ("NO_BONUS" shares "BONUS").
+inline constexpr std::array<Named_rect, 5> notification_icons{{
+    {"BONUS", {800, 150, 100, 100}},
+    {"SOMEONE_LEFT", {1100, 100, 100, 100}},
+    {"YOU_ARE_LATE", {1100, 200, 100, 100}},
+    {"END_MESSAGE", {1100, 300, 100, 100}},
+    {"INFO", {400, 1000, 100, 100}},
+}};
+// The objective list's check boxes.
+inline constexpr Rect check_unticked{1150, 550, 50, 50};
+inline constexpr Rect check_ticked{1100, 700, 50, 50};
+// The hint icons of the four PlayStation face buttons, by the name the input service gives them.
+inline constexpr std::array<Named_rect, 4> face_buttons{{
+    {"PS_TRIANGLE", {1100, 600, 50, 50}},
+    {"PS_CIRCLE", {1150, 600, 50, 50}},
+    {"PS_CROSS", {1100, 650, 50, 50}},
+    {"PS_SQUARE", {1150, 650, 50, 50}},
+}};
+
+// The display's own pieces. "Fun_meter": a dial centred in its cell over 270 degrees, from the saddest face
+// down on the left (needle angle -0.75 pi) over the top (angle 0) to the happiest down on the right
+// (0.75 pi), red to green.
+inline constexpr Rect fun_meter{0, 0, 400, 400};
+// The needle, drawn pointing up (angle 0); it turns about `needle_pivot` of its cell, which goes on the
+// dial's centre.
+inline constexpr Rect fun_needle{400, 0, 100, 200};
+inline constexpr pimlet_sheets::Offset needle_pivot{50, 160};
+// The first action button's shine, a ring of light laid over a symbol.
+inline constexpr Rect shine{500, 0, 200, 200};
+// A notification card: white so that a card can be tinted, its icon standing over the left end.
+inline constexpr Rect notification{1200, 0, 600, 100};
+inline constexpr std::array<Named_rect, 6> regions{{{"Fun_meter", fun_meter},
+                                                    {"needle", fun_needle},
+                                                    {"shine", shine},
+                                                    {"notification", notification},
+                                                    {"check_unticked", check_unticked},
+                                                    {"check_ticked", check_ticked}}};
+}  // namespace hud
+
+// The coloured gauge of the stamina bar and of the equipment's success gauge: an empty bar with its outline,
+// the fill laid over it at the same size (white, tinted by the gauge's colour, inset so that the outline
+// shows around it), both nine-patches, and the limit marker, whose line is its cell's middle column.
+namespace bars {
+inline constexpr Picture picture{"assets/ui/bars.png", 280, 80};
+inline constexpr int patch_margin = 16;
+inline constexpr Rect background{0, 0, 240, 40};
+inline constexpr Rect fill{0, 40, 240, 40};
+inline constexpr Rect limit{250, 0, 24, 80};
+inline constexpr std::array<Named_rect, 3> regions{
+    {{"background", background}, {"fill", fill}, {"limit", limit}}};
+}  // namespace bars
+
+// The teleport effect's two sprites: "Boom", a puff left where the character was (turned at random), and
+// "Path", the trail towards where it went: 400 pixels long at scale 1, lying along x from its left end,
+// which goes on the old place, so that stretching it by the distance / 400 makes it reach the new one.
+namespace teleport {
+inline constexpr Picture picture{"assets/ui/teleport.png", 600, 200};
+inline constexpr Rect boom{0, 0, 200, 200};
+inline constexpr Rect path{200, 50, 400, 100};
+inline constexpr int path_length = 400;
+inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", path}}};
+}  // namespace teleport
+
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 38> all_pictures{
+inline constexpr std::array<Picture, 41> all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
@@ -510,6 +602,9 @@ inline constexpr std::array<Picture, 38> all_pictures{
     pimlet_sheets::pictures[5],
     pimlet_sheets::pictures[6],
     teacher_sheet::picture,
+    hud::picture,
+    bars::picture,
+    teleport::picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.
