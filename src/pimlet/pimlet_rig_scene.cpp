@@ -119,6 +119,17 @@ void build_pose(Pimlet_body& body, const char* name, const std::string& arm_suff
     if (pose_name == "Cry" || pose_name == "Sleep")
         pose.get_node_as<Sprite2D>("Hip/Torso/Head/Eyes")->region_rect.position.x =
             Pimlet_body::CLOSED_EYES_X;
+    // Crying, the fists rub the eyes: the left arm is the right one mirrored.
+    if (pose_name == "Cry") {
+        for (const char* side : {"R", "L"}) {
+            auto& arm = *pose.get_node_as<Sprite2D>(std::string("Hip/Torso/Arm_") + side + arm_suffix);
+            const double mirror = side[0] == 'R' ? 1 : -1;
+            arm.region_rect.position.y = CELL * sheet::arms_cry_row;
+            arm.flip_h = mirror < 0;
+            arm.get_node_as<Node2D>(std::string("Hand_") + side)->position = {mirror * joint::hand_cry.x,
+                                                                              double(joint::hand_cry.y)};
+        }
+    }
     auto& player = pose.emplace_child<AnimationPlayer>("Animation");
     auto animation = looping(std::string(name) == "Sleep" ? 2.0 : 0.6);
     add_hip_bob(*animation, "Hip:position", bob);

@@ -259,6 +259,7 @@ inline constexpr int frozen_mouth_x = 1500;
 inline constexpr int expressions = 6;
 
 // Rows of the base sheet that no style table names.
+inline constexpr int arms_cry_row = 1;  // fists rubbing the eyes, for the "Cry" pose
 inline constexpr int mouth_row = 5;
 inline constexpr int hands_row = 6;
 inline constexpr int ears_row = 8;
@@ -294,6 +295,8 @@ inline constexpr Offset ear_r{-38, 2};  // the left one mirrored
 inline constexpr int arm_y = -10;
 inline constexpr std::array<int, views> arm_spread{28, 22, 6, 22, 28};
 inline constexpr Offset hand{0, 26};  // from the arm
+// The right crying arm's fist, from the arm, on the eye; the left arm is its mirror image.
+inline constexpr Offset hand_cry{13, -34};
 inline constexpr int leg_y = 18;
 inline constexpr std::array<int, views> leg_spread{11, 9, 4, 9, 11};
 inline constexpr Offset foot{0, 26};   // from the leg
@@ -335,8 +338,9 @@ inline constexpr int no_eyes = 6;
 // Hair style 22 is always shown white.
 inline constexpr int white_hair_style = 22;
 inline constexpr int shoes_lifted = 1;  // style of the lifted shoes
+inline constexpr int arms_crying = 2;   // style of the arms bent up to the eyes
 
-inline constexpr std::array<Strip, 80> strips{{
+inline constexpr std::array<Strip, 81> strips{{
     // Hair, in the order of the hair table.
     {Part::HAIR, BASE, 2, 0},
     {Part::HAIR, VARIANT, 2, 1},
@@ -418,6 +422,7 @@ inline constexpr std::array<Strip, 80> strips{{
     {Part::EARS, BASE, ears_row, 0},
     {Part::ARMS, BASE, arms_rest_row, 0},
     {Part::ARMS, BASE, arms_move_row, 1},
+    {Part::ARMS, BASE, arms_cry_row, arms_crying, true, "arms_cry"},
     {Part::LEGS, BASE, legs_rest_row, 0},
     {Part::LEGS, BASE, legs_move_row, 1},
     {Part::ARM_SLAP, BASE, arm_slap_row, 0},

@@ -54,6 +54,14 @@ void arm(cairo_t* cr, bool moving, Turn turn) {
     jointed(cr, moving, turn, -8, 5, pimlet_sheets::joints::hand.y - 6, 12);
 }
 
+void arm_crying(cairo_t* cr, Turn turn) {
+    const pimlet_sheets::Offset fist = pimlet_sheets::joints::hand_cry;
+    // The elbow drops and swings out less as the body turns away.
+    const double elbow_x = -6 + 3 * turn.side();
+    limb(cr, {0, -8, elbow_x, 8, fist.x - 2.0, fist.y + 8.0}, 12, tint_white);
+    limb_shade(cr, -8, 8, 8, turn);
+}
+
 void hand(cairo_t* cr, Turn turn) {
     ellipse(cr, 0, 0, 8, 8);
     fill_outlined(cr, tint_white, 3);

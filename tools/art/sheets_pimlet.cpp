@@ -29,7 +29,13 @@ void draw_cell(cairo_t* cr, const Strip& strip, int column) {
         case Part::SHOES: pimlet::shoe(cr, strip.style == shoes_lifted, {view}); return;
         case Part::HANDS: pimlet::hand(cr, {view}); return;
         case Part::EARS: pimlet::ear(cr, column >= left_ear_x / cell, {column % (left_ear_x / cell)}); return;
-        case Part::ARMS: pimlet::arm(cr, strip.style == 1, {view}); return;
+        case Part::ARMS:
+            if (strip.style == arms_crying) {
+                pimlet::arm_crying(cr, {view});
+            } else {
+                pimlet::arm(cr, strip.style == 1, {view});
+            }
+            return;
         case Part::LEGS: pimlet::leg(cr, strip.style == 1, {view}); return;
         case Part::ARM_SLAP: pimlet::arm_slap(cr, {view}); return;
         case Part::WIND: pimlet::wind(cr, {view}); return;
