@@ -65,11 +65,17 @@ void mass(cairo_t* cr, const Hair_look& look, Turn turn) {
 // The face left bare under the fringe.
 void face_window(cairo_t* cr, const Hair_look& look, Turn turn) {
     const double fx = turn.face_x() * 1.1;
-    const double w = 29 - turn.side() * 3;
+    const double half = 29 - turn.side() * 3;
     const double y = look.fringe_y;
     cairo_new_sub_path(cr);
     // Turned away, the far cheek stays bare too.
-    const double left = fx - w - 8 * turn.side();
+    const double left = fx - half - 8 * turn.side();
+    // The front edge stays well inside the hair or clears it: one just inside would cut the hair's outline
+    // and leave a sliver of its own beside the face.
+    const double mass_right = head_rx + look.width - turn.side() * 4;
+    double right = fx + half;
+    if (right > mass_right - 2 * outline_width) right = std::max(right, mass_right + outline_width);
+    const double w = right - fx;
     cairo_move_to(cr, left, 60);
     cairo_line_to(cr, left, y + 6);
     switch (look.fringe) {
