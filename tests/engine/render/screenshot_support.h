@@ -19,8 +19,8 @@
 #endif
 
 // The video and GL drivers SDL loads keep a few allocations for the life of the process, from
-// libraries unloaded before the leak check runs: not ours to report.
-struct Driver_allocations_ignored {
+// libraries unloaded before the leak check runs: not ours to report. Without the leak check it does nothing.
+struct [[maybe_unused]] Driver_allocations_ignored {
 #if defined(__SANITIZE_ADDRESS__)
     Driver_allocations_ignored() {
         __lsan_disable();
