@@ -58,6 +58,8 @@ struct Playground {
 
 void frames(benchmark::State& state, bool with_bodies, bool drawn = true) {
     Playground playground(with_bodies, drawn);
+    // The first frame reads and decodes the sheets: a cost of loading, not of every frame.
+    playground.app->step();
     for (auto _ : state) {
         playground.app->step();
         benchmark::ClobberMemory();

@@ -1,6 +1,7 @@
 #include "engine/render/tree_drawer.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas.h"
@@ -12,6 +13,34 @@ namespace {
 
 // Viewports showing each other's worlds would otherwise recurse forever.
 constexpr int MAX_VIEWPORT_DEPTH = 8;
+
+// What the drawer needs to know of a node's class.
+enum Kind : unsigned { OTHER = 0, ITEM = 1, LAYER = 2, VIEWPORT = 4, CAMERA = 8 };
+
+// A frame asks this of every node several times. dynamic_cast compares class names along the
+// hierarchy, which cost most of a frame; a scene holds a handful of classes, so each is asked once.
+unsigned kind_of(const Node& node) {
+    struct Known {
+        const std::type_info* type;
+        unsigned kind;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(node);
+    for (const Known& entry : known) {
+        if (entry.type == type) return entry.kind;
+    }
+    unsigned kind = OTHER;
+    if (dynamic_cast<const CanvasItem*>(&node)) kind |= ITEM;
+    if (dynamic_cast<const CanvasLayer*>(&node)) kind |= LAYER;
+    if (dynamic_cast<const SubViewport*>(&node)) kind |= VIEWPORT;
+    if (dynamic_cast<const Camera2D*>(&node)) kind |= CAMERA;
+    known.push_back({type, kind});
+    return kind;
+}
+
+const CanvasItem* as_item(const Node& node) {
+    return kind_of(node) & ITEM ? static_cast<const CanvasItem*>(&node) : nullptr;
+}
 
 // One canvas item's drawing, forwarded to the renderer in screen space.
 class Item_canvas final : public Canvas {
@@ -87,9 +116,10 @@ const Node& world_of(const SubViewport* viewport, const Node& root) {
 // Canvas layers belong to the viewport they are in, whether or not the nodes above them are shown.
 void find_layers(const Node& node, std::vector<const CanvasLayer*>& layers) {
     for (const auto& child : node.children()) {
-        if (const auto* layer = dynamic_cast<const CanvasLayer*>(child.get())) {
-            layers.push_back(layer);
-        } else if (!dynamic_cast<const SubViewport*>(child.get())) {
+        const unsigned kind = kind_of(*child);
+        if (kind & LAYER) {
+            layers.push_back(static_cast<const CanvasLayer*>(child.get()));
+        } else if (!(kind & VIEWPORT)) {
             find_layers(*child, layers);
         }
     }
@@ -97,11 +127,12 @@ void find_layers(const Node& node, std::vector<const CanvasLayer*>& layers) {
 
 const Camera2D* find_camera(const Node& node, const SubViewport* viewport, bool own_world) {
     for (const auto& child : node.children()) {
-        if (dynamic_cast<const SubViewport*>(child.get()) || dynamic_cast<const CanvasLayer*>(child.get()))
-            continue;
-        if (const auto* camera = dynamic_cast<const Camera2D*>(child.get()); camera && camera->enabled) {
+        const unsigned kind = kind_of(*child);
+        if (kind & (VIEWPORT | LAYER)) continue;
+        if (kind & CAMERA) {
+            const auto* camera = static_cast<const Camera2D*>(child.get());
             const SubViewport* aimed = camera->custom_viewport();
-            if (aimed ? aimed == viewport : own_world) return camera;
+            if (camera->enabled && (aimed ? aimed == viewport : own_world)) return camera;
         }
         if (const Camera2D* found = find_camera(*child, viewport, own_world)) return found;
     }
@@ -187,7 +218,8 @@ void Tree_drawer::draw_pass(const Canvas_pass& pass, const Node& root, const Tra
     const Transform2D to_screen = screen * pass.base;
     for (const Item& item : pass.items) {
         const Transform2D transform = to_screen * item.state.transform;
-        if (const auto* viewport = dynamic_cast<const SubViewport*>(item.node)) {
+        if (kind_of(*item.node) & VIEWPORT) {
+            const auto* viewport = static_cast<const SubViewport*>(item.node);
             const Rect2 area = intersect(clip, screen_bounds(transform, viewport->size));
             if (area.size.x > 0 && area.size.y > 0)
                 draw_viewport(viewport, root, transform, area, item.state.color, renderer);
@@ -226,9 +258,10 @@ void Tree_drawer::collect_children(const Node& parent, const State& state, Canva
 }
 
 void Tree_drawer::collect_child(const Node& child, const State& state, Canvas_pass& pass) {
-    if (const auto* item = dynamic_cast<const CanvasItem*>(&child)) {
-        collect_item(*item, state, pass, true);
-    } else if (!dynamic_cast<const CanvasLayer*>(&child)) {
+    const unsigned kind = kind_of(child);
+    if (kind & ITEM) {
+        collect_item(static_cast<const CanvasItem&>(child), state, pass, true);
+    } else if (!(kind & LAYER)) {
         // Any other node breaks the chain of transforms, tints and z.
         collect_children(child, {{}, pass.color, 0, {}}, pass);
     }
@@ -238,7 +271,7 @@ void Tree_drawer::collect_item(const CanvasItem& item, const State& parent, Canv
                                bool with_children) {
     if (!item.visible) return;
     const State own = state_of(item, parent);
-    if (!with_children || dynamic_cast<const SubViewport*>(&item)) {
+    if (!with_children || (kind_of(item) & VIEWPORT)) {
         pass.items.push_back({&item, own});
         return;
     }
@@ -249,7 +282,7 @@ void Tree_drawer::collect_item(const CanvasItem& item, const State& parent, Canv
         return;
     }
     auto behind = [](const Node& child) {
-        const auto* child_item = dynamic_cast<const CanvasItem*>(&child);
+        const CanvasItem* child_item = as_item(child);
         return child_item && child_item->show_behind_parent;
     };
     for (const auto& child : item.children()) {
@@ -272,7 +305,7 @@ void Tree_drawer::collect_y_sorted(const CanvasItem& parent, const State& state,
     // A y-sorted child lends its own children to the sort, so that nested groups interleave.
     auto gather = [&](auto& self, const CanvasItem& group, const State& group_state) -> void {
         for (const auto& child : group.children()) {
-            const auto* item = dynamic_cast<const CanvasItem*>(child.get());
+            const CanvasItem* item = as_item(*child);
             if (!item || !item->visible) continue;
             const State placed = state_of(*item, group_state);
             entries.push_back({item, group_state, !item->y_sort_enabled, placed.transform.origin.y});
@@ -285,6 +318,6 @@ void Tree_drawer::collect_y_sorted(const CanvasItem& parent, const State& state,
     for (const Entry& entry : entries)
         collect_item(*entry.item, entry.parent, pass, entry.with_children);
     for (const auto& child : parent.children()) {
-        if (!dynamic_cast<const CanvasItem*>(child.get())) collect_child(*child, state, pass);
+        if (!as_item(*child)) collect_child(*child, state, pass);
     }
 }

@@ -26,6 +26,7 @@ Vector2 placed(sheet::Offset offset) {
 
 const Vector2 HIP_POSITION = placed(joint::hip);
 constexpr double BOOM_SECONDS = 0.4;
+constexpr size_t SIDE_VIEW = 2;
 
 Sprite2D& cell(Node& parent, std::string name, double x, double y, Vector2 position = {}) {
     auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
@@ -76,7 +77,9 @@ Node2D& build_body(Node& parent, std::string name, double column, double face_of
         Sprite2D& slap =
             cell(torso, "Arm_slap", column, CELL * sheet::arm_slap_row, {-arm_spread, joint::arm_y});
         slap.visible = false;
-        Sprite2D& wind = cell(slap, "Wind", column, CELL * sheet::wind_row, placed(joint::wind));
+        const bool forwards = sheet::slap_reaches_forwards(static_cast<int>(view));
+        Sprite2D& wind = cell(slap, "Wind", column, CELL * sheet::wind_row,
+                              placed(forwards ? joint::wind_forwards : joint::wind));
         wind.visible = false;
     }
     for (const char* side : {"R", "L"}) {
@@ -84,6 +87,12 @@ Node2D& build_body(Node& parent, std::string name, double column, double face_of
         Sprite2D& leg =
             cell(hip, std::string("Leg_") + side, column, Pimlet_body::LEGS_REST_Y, {x, joint::leg_y});
         cell(leg, std::string("Foot_") + side, column, Pimlet_body::SHOES_REST_Y, placed(joint::foot));
+    }
+    // No limb operation orders the profile's limbs: the far arm and leg go behind the shirt and pants,
+    // which both would hide otherwise.
+    if (view == SIDE_VIEW) {
+        torso.get_node_as<CanvasItem>("Arm_L")->show_behind_parent = true;
+        hip.get_node_as<CanvasItem>("Leg_L")->show_behind_parent = true;
     }
     return group;
 }
@@ -105,6 +114,22 @@ std::shared_ptr<Animation> looping(double length) {
 
 void build_pose(Pimlet_body& body, const char* name, const std::string& arm_suffix, double bob) {
     Node2D& pose = build_body(body, name, 0, 0, true, arm_suffix, false);
+    // No mood reaches the eyes of a pose: a crying or sleeping pimlet keeps them shut.
+    const std::string pose_name(name);
+    if (pose_name == "Cry" || pose_name == "Sleep")
+        pose.get_node_as<Sprite2D>("Hip/Torso/Head/Eyes")->region_rect.position.x =
+            Pimlet_body::CLOSED_EYES_X;
+    // Crying, the fists rub the eyes: the left arm is the right one mirrored.
+    if (pose_name == "Cry") {
+        for (const char* side : {"R", "L"}) {
+            auto& arm = *pose.get_node_as<Sprite2D>(std::string("Hip/Torso/Arm_") + side + arm_suffix);
+            const double mirror = side[0] == 'R' ? 1 : -1;
+            arm.region_rect.position.y = CELL * sheet::arms_cry_row;
+            arm.flip_h = mirror < 0;
+            arm.get_node_as<Node2D>(std::string("Hand_") + side)->position = {mirror * joint::hand_cry.x,
+                                                                              double(joint::hand_cry.y)};
+        }
+    }
     auto& player = pose.emplace_child<AnimationPlayer>("Animation");
     auto animation = looping(std::string(name) == "Sleep" ? 2.0 : 0.6);
     add_hip_bob(*animation, "Hip:position", bob);

@@ -51,6 +51,11 @@ void regions(cairo_t* cr, const Picture& picture, double x, double y, double sca
 
 namespace {
 
+std::string caption_of(const Picture& picture) {
+    return std::string(picture.path) + "  " + std::to_string(picture.width) + " x " +
+           std::to_string(picture.height);
+}
+
 struct Placed {
     const Drawn_sheet* sheet;
     double x;
@@ -66,7 +71,9 @@ std::vector<Placed> place(const std::vector<Drawn_sheet>& drawn, double& height)
     double row_height = 0;
     for (const Drawn_sheet& sheet : drawn) {
         const double scale = scale_for(sheet.picture);
-        const double w = std::max(sheet.picture.width * scale, 500.0);
+        // Room for the caption too: a narrow, tall sheet would otherwise run its neighbour's over it.
+        const double caption = 15.0 * (caption_of(sheet.picture).size());
+        const double w = std::max({sheet.picture.width * scale, 500.0, caption});
         if (x > margin && x + w > page_width - margin) {
             x = margin;
             y += row_height + margin;
@@ -92,9 +99,7 @@ bool write_contact_sheet(const std::vector<Drawn_sheet>& drawn, const std::strin
     cairo_fill(cr);
     for (const Placed& p : placed) {
         const Picture& picture = p.sheet->picture;
-        const std::string caption = std::string(picture.path) + "  " + std::to_string(picture.width) + " x " +
-                                    std::to_string(picture.height);
-        text(cr, caption, p.x, p.y + 34, 24, outline_colour, true, Align::LEFT);
+        text(cr, caption_of(picture), p.x, p.y + 34, 24, outline_colour, true, Align::LEFT);
         const double top = p.y + header;
         checkerboard(cr, p.x, top, picture.width * p.scale, picture.height * p.scale);
         cairo_save(cr);

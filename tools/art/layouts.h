@@ -259,6 +259,7 @@ inline constexpr int frozen_mouth_x = 1500;
 inline constexpr int expressions = 6;
 
 // Rows of the base sheet that no style table names.
+inline constexpr int arms_cry_row = 1;  // fists rubbing the eyes, for the "Cry" pose
 inline constexpr int mouth_row = 5;
 inline constexpr int hands_row = 6;
 inline constexpr int ears_row = 8;
@@ -294,11 +295,19 @@ inline constexpr Offset ear_r{-38, 2};  // the left one mirrored
 inline constexpr int arm_y = -10;
 inline constexpr std::array<int, views> arm_spread{28, 22, 6, 22, 28};
 inline constexpr Offset hand{0, 26};  // from the arm
+// The right crying arm's fist, from the arm, on the eye; the left arm is its mirror image.
+inline constexpr Offset hand_cry{13, -34};
 inline constexpr int leg_y = 18;
 inline constexpr std::array<int, views> leg_spread{11, 9, 4, 9, 11};
 inline constexpr Offset foot{0, 26};   // from the leg
 inline constexpr Offset wind{-44, 0};  // from the slap arm
+// Where the slap reaches forwards the arm is mirrored and its hand lower, under the chin.
+inline constexpr Offset wind_forwards{44, 20};
 }  // namespace joints
+// The slap arm reaches out sideways in the down and up views, and forwards (mirrored) in the turned ones.
+constexpr bool slap_reaches_forwards(int view) {
+    return view >= 1 && view <= 3;
+}
 
 enum class Part { HAIR, HEAD, EYES, TSHIRT, PANTS, SHOES, MOUTH, HANDS, EARS, ARMS, LEGS, ARM_SLAP, WIND };
 // One strip: `style` numbers the drawing of its part. `tinted`: drawn white to light grey for a tint;
@@ -329,8 +338,9 @@ inline constexpr int no_eyes = 6;
 // Hair style 22 is always shown white.
 inline constexpr int white_hair_style = 22;
 inline constexpr int shoes_lifted = 1;  // style of the lifted shoes
+inline constexpr int arms_crying = 2;   // style of the arms bent up to the eyes
 
-inline constexpr std::array<Strip, 80> strips{{
+inline constexpr std::array<Strip, 81> strips{{
     // Hair, in the order of the hair table.
     {Part::HAIR, BASE, 2, 0},
     {Part::HAIR, VARIANT, 2, 1},
@@ -412,6 +422,7 @@ inline constexpr std::array<Strip, 80> strips{{
     {Part::EARS, BASE, ears_row, 0},
     {Part::ARMS, BASE, arms_rest_row, 0},
     {Part::ARMS, BASE, arms_move_row, 1},
+    {Part::ARMS, BASE, arms_cry_row, arms_crying, true, "arms_cry"},
     {Part::LEGS, BASE, legs_rest_row, 0},
     {Part::LEGS, BASE, legs_move_row, 1},
     {Part::ARM_SLAP, BASE, arm_slap_row, 0},
@@ -464,8 +475,100 @@ inline constexpr std::array<int, 10> view_rows{hair_row,      head_row,       fa
                                                feet_down_row, feet_lifted_row};
 }  // namespace teacher_sheet
 
+// The heads-up display's atlas, drawn in its own colours (nothing in it is meant to be tinted but the
+// notification card). Symbols are round 200-pixel badges named by their key: the four actions the display
+// registers itself and every object type key, each at the place its class registers it.
+namespace hud {
+inline constexpr Picture picture{"assets/ui/hud.png", 1800, 1200};
+inline constexpr int symbol_size = 200;
+inline constexpr std::array<Named_rect, 14> symbols{{
+    {"Sprint", {0, 400, symbol_size, symbol_size}},
+    {"Slap", {200, 400, symbol_size, symbol_size}},
+    {"Swing", {400, 400, symbol_size, symbol_size}},
+    {"Yoyo", {600, 400, symbol_size, symbol_size}},
+    {"Leave", {0, 600, symbol_size, symbol_size}},
+    {"Spring_rider", {200, 600, symbol_size, symbol_size}},
+    {"Bubble_wand", {400, 600, symbol_size, symbol_size}},
+    {"Skipping_rope", {600, 600, symbol_size, symbol_size}},
+    {"Merry_go_round", {0, 800, symbol_size, symbol_size}},
+    {"Game_console", {200, 800, symbol_size, symbol_size}},
+    {"Drop", {400, 800, symbol_size, symbol_size}},
+    {"Ball", {600, 800, symbol_size, symbol_size}},
+    {"Cuddly_toy", {0, 1000, symbol_size, symbol_size}},
+    {"See_saw", {200, 1000, symbol_size, symbol_size}},
+}};
+// The symbol registered under a key; empty for an unknown key.
+constexpr Rect symbol(std::string_view key) {
+    for (const Named_rect& named : symbols)
+        if (named.name == key) return named.rect;
+    return {};
+}
+
+// Notification icons, 100 pixels, by the Notification type they stand for ("NO_BONUS" shares "BONUS").
+inline constexpr std::array<Named_rect, 5> notification_icons{{
+    {"BONUS", {800, 150, 100, 100}},
+    {"SOMEONE_LEFT", {1100, 100, 100, 100}},
+    {"YOU_ARE_LATE", {1100, 200, 100, 100}},
+    {"END_MESSAGE", {1100, 300, 100, 100}},
+    {"INFO", {400, 1000, 100, 100}},
+}};
+// The objective list's check boxes.
+inline constexpr Rect check_unticked{1150, 550, 50, 50};
+inline constexpr Rect check_ticked{1100, 700, 50, 50};
+// The hint icons of the four PlayStation face buttons, by the name the input service gives them.
+inline constexpr std::array<Named_rect, 4> face_buttons{{
+    {"PS_TRIANGLE", {1100, 600, 50, 50}},
+    {"PS_CIRCLE", {1150, 600, 50, 50}},
+    {"PS_CROSS", {1100, 650, 50, 50}},
+    {"PS_SQUARE", {1150, 650, 50, 50}},
+}};
+
+// The display's own pieces. "Fun_meter": a dial centred in its cell over 270 degrees, from the saddest face
+// down on the left (needle angle -0.75 pi) over the top (angle 0) to the happiest down on the right
+// (0.75 pi), red to green.
+inline constexpr Rect fun_meter{0, 0, 400, 400};
+// The needle, drawn pointing up (angle 0); it turns about `needle_pivot` of its cell, which goes on the
+// dial's centre.
+inline constexpr Rect fun_needle{400, 0, 100, 200};
+inline constexpr pimlet_sheets::Offset needle_pivot{50, 160};
+// The first action button's shine, a ring of light laid over a symbol.
+inline constexpr Rect shine{500, 0, 200, 200};
+// A notification card: white so that a card can be tinted, its icon standing over the left end.
+inline constexpr Rect notification{1200, 0, 600, 100};
+inline constexpr std::array<Named_rect, 6> regions{{{"Fun_meter", fun_meter},
+                                                    {"needle", fun_needle},
+                                                    {"shine", shine},
+                                                    {"notification", notification},
+                                                    {"check_unticked", check_unticked},
+                                                    {"check_ticked", check_ticked}}};
+}  // namespace hud
+
+// The coloured gauge of the stamina bar and of the equipment's success gauge: an empty bar with its outline,
+// the fill laid over it at the same size (white, tinted by the gauge's colour, inset so that the outline
+// shows around it), both nine-patches, and the limit marker, whose line is its cell's middle column.
+namespace bars {
+inline constexpr Picture picture{"assets/ui/bars.png", 280, 80};
+inline constexpr int patch_margin = 16;
+inline constexpr Rect background{0, 0, 240, 40};
+inline constexpr Rect fill{0, 40, 240, 40};
+inline constexpr Rect limit{250, 0, 24, 80};
+inline constexpr std::array<Named_rect, 3> regions{
+    {{"background", background}, {"fill", fill}, {"limit", limit}}};
+}  // namespace bars
+
+// The teleport effect's two sprites: "Boom", a puff left where the character was (turned at random), and
+// "Path", the trail towards where it went: 400 pixels long at scale 1, lying along x from its left end,
+// which goes on the old place, so that stretching it by the distance / 400 makes it reach the new one.
+namespace teleport {
+inline constexpr Picture picture{"assets/ui/teleport.png", 600, 200};
+inline constexpr Rect boom{0, 0, 200, 200};
+inline constexpr Rect path{200, 50, 400, 100};
+inline constexpr int path_length = 400;
+inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", path}}};
+}  // namespace teleport
+
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 38> all_pictures{
+inline constexpr std::array<Picture, 41> all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
@@ -504,6 +607,9 @@ inline constexpr std::array<Picture, 38> all_pictures{
     pimlet_sheets::pictures[5],
     pimlet_sheets::pictures[6],
     teacher_sheet::picture,
+    hud::picture,
+    bars::picture,
+    teleport::picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

@@ -33,9 +33,15 @@ void tshirt(cairo_t* cr, int style, Turn turn);
 void pants(cairo_t* cr, int style, Turn turn);
 void shoe(cairo_t* cr, bool lifted, Turn turn);
 void arm(cairo_t* cr, bool moving, Turn turn);
+// The right arm bent up, its fist (the hand sprite) on the eye; the rig mirrors it for the left.
+void arm_crying(cairo_t* cr, Turn turn);
 void hand(cairo_t* cr, Turn turn);
 void leg(cairo_t* cr, bool moving, Turn turn);
 void arm_slap(cairo_t* cr, Turn turn);
+// The slapping arm and its wind reach towards where the pimlet faces in the turned views.
+constexpr bool slaps_forwards(Turn turn) {
+    return pimlet_sheets::slap_reaches_forwards(turn.view);
+}
 void wind(cairo_t* cr, Turn turn);
 
 // A limb: a rounded stroke with the outline around it.

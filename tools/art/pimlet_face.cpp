@@ -1,5 +1,6 @@
 // Heads, eyes, mouths and ears.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -196,9 +197,12 @@ void eyes(cairo_t* cr, int style, int expression, Turn turn) {
 
 void mouth(cairo_t* cr, int expression, Turn turn) {
     if (!turn.face_seen()) return;
-    const double x = turn.face_x() * 1.4;
     const double y = 20;
     const double w = 9 * (1 - 0.3 * turn.side());
+    // Turned faces put the mouth towards the cheek, but the chin curves in: the widest mouth stays
+    // inside the outline.
+    const double inner_edge = head_rx * std::sqrt(1 - (y / head_ry) * (y / head_ry)) - outline_width;
+    const double x = std::min(turn.face_x() * 1.4, inner_edge - (w + 2));
     switch (expression) {
         case 0:  // sad
             cairo_arc(cr, x, y + 8, w, 1.2 * pi, 1.8 * pi);

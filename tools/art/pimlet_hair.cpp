@@ -1,5 +1,6 @@
 // Hair styles and hats, drawn white to light grey for the hair or clothes tint.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -64,11 +65,17 @@ void mass(cairo_t* cr, const Hair_look& look, Turn turn) {
 // The face left bare under the fringe.
 void face_window(cairo_t* cr, const Hair_look& look, Turn turn) {
     const double fx = turn.face_x() * 1.1;
-    const double w = 29 - turn.side() * 3;
+    const double half = 29 - turn.side() * 3;
     const double y = look.fringe_y;
     cairo_new_sub_path(cr);
     // Turned away, the far cheek stays bare too.
-    const double left = fx - w - 8 * turn.side();
+    const double left = fx - half - 8 * turn.side();
+    // The front edge stays well inside the hair or clears it: one just inside would cut the hair's outline
+    // and leave a sliver of its own beside the face.
+    const double mass_right = head_rx + look.width - turn.side() * 4;
+    double right = fx + half;
+    if (right > mass_right - 2 * outline_width) right = std::max(right, mass_right + outline_width);
+    const double w = right - fx;
     cairo_move_to(cr, left, 60);
     cairo_line_to(cr, left, y + 6);
     switch (look.fringe) {
@@ -99,6 +106,12 @@ void face_window(cairo_t* cr, const Hair_look& look, Turn turn) {
     cairo_close_path(cr);
 }
 
+// A tail's centre, pulled in so that the tail and its outline stay inside the cell.
+double inside_cell(double x, double rx) {
+    const double limit = pimlet_sheets::cell / 2.0 - rx - outline_width / 2 - 1;
+    return std::clamp(x, -limit, limit);
+}
+
 void extra(cairo_t* cr, const Hair_look& look, Turn turn) {
     const double s = turn.side();
     const double behind = -36 - 10 * s;  // where the back of the head shows in profile
@@ -106,13 +119,13 @@ void extra(cairo_t* cr, const Hair_look& look, Turn turn) {
         case Extra::NONE: return;
         case Extra::PONYTAIL:
             if (turn.view == 0) return;
-            ellipse(cr, turn.view == 4 ? 0 : behind * 0.9 * s, 14, 11, 22);
+            ellipse(cr, turn.view == 4 ? 0 : inside_cell(behind * 0.9 * s, 11), 14, 11, 22);
             fill_outlined(cr, tint_grey);
             return;
         case Extra::BRAID:
             if (turn.view == 0) return;
             for (int i = 0; i < 4; ++i) {
-                ellipse(cr, turn.view == 4 ? 0 : behind * s, 4 + i * 9, 8 - i, 6);
+                ellipse(cr, turn.view == 4 ? 0 : inside_cell(behind * s, 8 - i), 4 + i * 9, 8 - i, 6);
                 fill_outlined(cr, tint_grey);
             }
             return;
@@ -120,9 +133,11 @@ void extra(cairo_t* cr, const Hair_look& look, Turn turn) {
         case Extra::BUNCHES:
             for (double side : {-1.0, 1.0}) {
                 if (turn.view == 2 && side > 0) continue;
-                const double x = (side < 0 && turn.view == 2) ? behind : side * (head_rx + 8) * (1 - 0.3 * s);
+                const double rx = 8;
+                const double x = inside_cell(
+                    (side < 0 && turn.view == 2) ? behind : side * (head_rx + 8) * (1 - 0.3 * s), rx);
                 const double y = look.extra == Extra::PIGTAILS ? 10 : -14;
-                ellipse(cr, x, y, 9, look.extra == Extra::PIGTAILS ? 18 : 12);
+                ellipse(cr, x, y, rx, look.extra == Extra::PIGTAILS ? 18 : 12);
                 fill_outlined(cr, tint_grey);
             }
             return;

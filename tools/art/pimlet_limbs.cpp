@@ -54,6 +54,14 @@ void arm(cairo_t* cr, bool moving, Turn turn) {
     jointed(cr, moving, turn, -8, 5, pimlet_sheets::joints::hand.y - 6, 12);
 }
 
+void arm_crying(cairo_t* cr, Turn turn) {
+    const pimlet_sheets::Offset fist = pimlet_sheets::joints::hand_cry;
+    // The elbow drops and swings out less as the body turns away.
+    const double elbow_x = -6 + 3 * turn.side();
+    limb(cr, {0, -8, elbow_x, 8, fist.x - 2.0, fist.y + 8.0}, 12, tint_white);
+    limb_shade(cr, -8, 8, 8, turn);
+}
+
 void hand(cairo_t* cr, Turn turn) {
     ellipse(cr, 0, 0, 8, 8);
     fill_outlined(cr, tint_white, 3);
@@ -66,21 +74,32 @@ void leg(cairo_t* cr, bool moving, Turn turn) {
     jointed(cr, moving, turn, -10, 5, pimlet_sheets::joints::foot.y - 8, 14);
 }
 
-// The right arm thrown out sideways with an open hand.
+// The right arm thrown out with an open hand: sideways from the front and the back, forwards in the turned
+// views, where the pimlet faces whoever it slaps.
 void arm_slap(cairo_t* cr, Turn turn) {
-    const double reach = -36 + 10 * turn.side();
-    limb(cr, {4, -8, reach * 0.5, -14, reach, -18}, 12, tint_white);
-    ellipse(cr, reach - 6, -20, 10, 8);
+    cairo_save(cr);
+    const bool forwards = slaps_forwards(turn);
+    if (forwards) cairo_scale(cr, -1, 1);
+    // Forwards, the hand passes under the chin rather than across the face.
+    const double drop = forwards ? pimlet_sheets::joints::wind_forwards.y - pimlet_sheets::joints::wind.y : 0;
+    const double reach = forwards ? -28 - 6 * turn.side() : -36;
+    limb(cr, {4, -8, reach * 0.5, -14 + drop * 0.6, reach, -18 + drop}, 12, tint_white);
+    ellipse(cr, reach - 6, -20 + drop, 10, 8);
     fill_outlined(cr, tint_white, 3);
-    for (int i = 0; i < 3; ++i) {
-        cairo_move_to(cr, reach - 10, -24 + i * 4);
-        cairo_line_to(cr, reach - 4, -23 + i * 4);
+    // The fingers show unless the hand is seen from behind.
+    if (turn.front() >= 0) {
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, reach - 10, -24 + i * 4 + drop);
+            cairo_line_to(cr, reach - 4, -23 + i * 4 + drop);
+        }
+        stroke(cr, tint_shade, 1.5);
     }
-    stroke(cr, tint_shade, 1.5);
+    cairo_restore(cr);
 }
 
-// The swish of a slap: its own colours, never tinted.
+// The swish of a slap, on the side of the open hand: its own colours, never tinted.
 void wind(cairo_t* cr, Turn turn) {
+    if (slaps_forwards(turn)) cairo_scale(cr, -1, 1);
     const double tilt = turn.side() * 6;
     for (int i = 0; i < 3; ++i) {
         const double r = 20 + i * 9;

@@ -46,6 +46,9 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {pimlet_sheets::pictures[5], draw_pimlet<pimlet_sheets::VARIANT5>},
     {pimlet_sheets::pictures[6], draw_pimlet<pimlet_sheets::VARIANT6>},
     {teacher_sheet::picture, draw_teacher},
+    {hud::picture, draw_hud},
+    {bars::picture, draw_bars},
+    {teleport::picture, draw_teleport},
 }};
 
 constexpr bool same_order() {
@@ -80,6 +83,15 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
     }
     if (picture.path == buttons::picture.path) return {buttons::regions.begin(), buttons::regions.end()};
     if (picture.path == panels::picture.path) return {panels::regions.begin(), panels::regions.end()};
+    if (picture.path == hud::picture.path) {
+        std::vector<Named_rect> cells(hud::symbols.begin(), hud::symbols.end());
+        cells.insert(cells.end(), hud::notification_icons.begin(), hud::notification_icons.end());
+        cells.insert(cells.end(), hud::face_buttons.begin(), hud::face_buttons.end());
+        cells.insert(cells.end(), hud::regions.begin(), hud::regions.end());
+        return cells;
+    }
+    if (picture.path == bars::picture.path) return {bars::regions.begin(), bars::regions.end()};
+    if (picture.path == teleport::picture.path) return {teleport::regions.begin(), teleport::regions.end()};
     if (picture.path == notebook::picture.path) {
         return {{"Drawing_L", notebook::left_drawing},
                 {"Drawing_R", notebook::right_drawing},

@@ -68,4 +68,11 @@ void draw_pimlet(cairo_t* cr) {
 std::vector<Named_rect> pimlet_regions(const Picture& picture);
 void draw_teacher(cairo_t* cr);
 
+void draw_hud(cairo_t* cr);
+void draw_bars(cairo_t* cr);
+void draw_teleport(cairo_t* cr);
+// The pad icons' PlayStation face button (cross, circle, square, triangle) in a 100-pixel cell about
+// (cx, cy), for the display's hints.
+void playstation_face_button(cairo_t* cr, int face, double cx, double cy);
+
 }  // namespace art

@@ -236,6 +236,10 @@ void key_icon(cairo_t* cr, const Named_rect& key) {
 
 }  // namespace
 
+void playstation_face_button(cairo_t* cr, int face, double cx, double cy) {
+    face_button(cr, Pad_layout::PLAYSTATION, face, cx, cy);
+}
+
 void draw_cursor_huge(cairo_t* cr) {
     cursor(cr, cursors::all[0]);
 }

@@ -1,7 +1,9 @@
 // The pimlets' sheets: every strip that names a sheet is drawn on it, cell by cell.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "pimlet_draw.h"
@@ -27,11 +29,68 @@ void draw_cell(cairo_t* cr, const Strip& strip, int column) {
         case Part::SHOES: pimlet::shoe(cr, strip.style == shoes_lifted, {view}); return;
         case Part::HANDS: pimlet::hand(cr, {view}); return;
         case Part::EARS: pimlet::ear(cr, column >= left_ear_x / cell, {column % (left_ear_x / cell)}); return;
-        case Part::ARMS: pimlet::arm(cr, strip.style == 1, {view}); return;
+        case Part::ARMS:
+            if (strip.style == arms_crying) {
+                pimlet::arm_crying(cr, {view});
+            } else {
+                pimlet::arm(cr, strip.style == 1, {view});
+            }
+            return;
         case Part::LEGS: pimlet::leg(cr, strip.style == 1, {view}); return;
         case Part::ARM_SLAP: pimlet::arm_slap(cr, {view}); return;
         case Part::WIND: pimlet::wind(cr, {view}); return;
     }
+}
+
+// The box of the pixels a cell's part covers, about the cell's centre, drawn on a larger canvas: hair and
+// hats cut their shapes out of groups, whose extents cairo cannot tell.
+struct Ink {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+Ink ink_of(const Strip& strip, int column) {
+    const int size = 3 * cell;
+    Canvas canvas(size, size);
+    cairo_translate(canvas.cr(), size / 2.0, size / 2.0);
+    draw_cell(canvas.cr(), strip, column);
+    cairo_surface_flush(canvas.surface());
+    const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    int x0 = size, y0 = size, x1 = -1, y1 = -1;
+    for (int y = 0; y < size; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < size; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    const double half = size / 2.0;
+    return {x0 - half, y0 - half, x1 + 1 - half, y1 + 1 - half};
+}
+
+// A cell's part, shrunk about its joint when it would run past the cell and be cut off in a straight
+// line there. Hair cells hang from the head's centre, the others from their own.
+void draw_fitted(cairo_t* cr, const Strip& strip, int column) {
+    const Ink ink = ink_of(strip, column);
+    const double pivot = strip.part == Part::HAIR ? -joints::hair.y : 0;
+    const double room = cell / 2.0 - 1;
+    double scale = 1;
+    auto fit = [&scale](double reach, double limit) {
+        if (reach > limit) scale = std::min(scale, limit / reach);
+    };
+    fit(-ink.left, room);
+    fit(ink.right, room);
+    fit(pivot - ink.top, room + pivot);
+    fit(ink.bottom - pivot, room - pivot);
+    cairo_save(cr);
+    cairo_translate(cr, 0, pivot);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, 0, -pivot);
+    draw_cell(cr, strip, column);
+    cairo_restore(cr);
 }
 
 void effects(cairo_t* cr) {
@@ -81,7 +140,7 @@ void draw_pimlet_sheet(cairo_t* cr, pimlet_sheets::Sheet sheet) {
             cairo_rectangle(cr, r.x, r.y, r.w, r.h);
             cairo_clip(cr);
             cairo_translate(cr, r.x + r.w / 2.0, r.y + r.h / 2.0);
-            draw_cell(cr, strip, column);
+            draw_fitted(cr, strip, column);
             cairo_restore(cr);
         }
     }

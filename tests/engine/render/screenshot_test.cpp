@@ -1,10 +1,8 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -109,15 +107,8 @@ TEST(Screenshot, DrawsASceneIntoAWindowAndSavesIt) {
     Scene scene;
     build_scene(scene);
     Tree_drawer drawer;
-    renderer.begin_frame(BACKGROUND);
-    drawer.draw(scene.root, renderer);
-    // One file per video driver: the test may run under Xvfb and off-screen at the same time.
-    const std::filesystem::path file =
-        std::filesystem::current_path() /
-        ("screenshot_scene_" + std::string(SDL_GetCurrentVideoDriver()) + ".png");
-    ASSERT_TRUE(renderer.save_screenshot(file).ok());
-    renderer.end_frame();
-    display.present();
+    Surface_ptr image = draw_and_save(display, renderer, drawer, scene.root, BACKGROUND, "scene");
+    ASSERT_NE(image, nullptr);
     // The same text in the next frame is drawn from the cache.
     EXPECT_EQ(renderer.cached_texts(), 1u);
     scene.text->color = {1, 0, 0, 1};
@@ -126,8 +117,6 @@ TEST(Screenshot, DrawsASceneIntoAWindowAndSavesIt) {
     renderer.end_frame();
     EXPECT_EQ(renderer.cached_texts(), 1u);
 
-    Surface_ptr image(IMG_Load(file.c_str()));
-    ASSERT_NE(image, nullptr) << IMG_GetError();
     const Letterbox& box = renderer.letterbox();
     const SDL_Color background{0, 0, 64, 255};
     expect_color(pixel_at(*image, box, {200, 200}), {255, 0, 0, 255}, "red square");

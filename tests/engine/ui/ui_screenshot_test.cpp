@@ -1,8 +1,6 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -74,16 +72,8 @@ TEST(Screenshot, DrawsAPanelWithButtonsALabelASliderAndACheckBox) {
     auto& renderer = static_cast<Sdl_renderer&>(*made);
     Options_panel scene;
     Tree_drawer drawer;
-    renderer.begin_frame({0, 0, 0, 1});
-    drawer.draw(scene.tree.root(), renderer);
-    const std::filesystem::path file = std::filesystem::current_path() /
-                                       ("screenshot_ui_" + std::string(SDL_GetCurrentVideoDriver()) + ".png");
-    ASSERT_TRUE(renderer.save_screenshot(file).ok());
-    renderer.end_frame();
-    display.present();
-
-    Surface_ptr image(IMG_Load(file.c_str()));
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    Surface_ptr image = draw_and_save(display, renderer, drawer, scene.tree.root(), {0, 0, 0, 1}, "ui");
+    ASSERT_NE(image, nullptr);
     const Letterbox& box = renderer.letterbox();
     const Rect2 panel = scene.panel->get_global_rect(), play = scene.play->get_global_rect(),
                 slider = scene.slider->get_global_rect();

@@ -13,6 +13,7 @@
 #include "pimlet/pimlet_body_test.h"
 #include "pimlet/pimlet_rig_scene.h"
 #include "pimlet/pimlet_skin.h"
+#include "tools/art/layouts.h"
 #include "utils/utils.h"
 
 namespace {
@@ -163,6 +164,40 @@ TEST_F(Pimlet_body_test, ArmsLegsAndWindFollowTheirStates) {
     EXPECT_EQ(wind.modulate.a, 1);
     body->set_wind(false);
     EXPECT_FALSE(wind.visible);
+}
+
+TEST_F(Pimlet_body_test, CryingAndSleepingPosesKeepTheirEyesShutWhateverTheMood) {
+    for (Pimlet_config::Mood mood : {Pimlet_config::HAPPY, Pimlet_config::SADDEST, Pimlet_config::FROZEN}) {
+        body->update_mood(mood);
+        EXPECT_EQ(sprite("Cry/Hip/Torso/Head/Eyes").region_rect.position.x, Pimlet_body::CLOSED_EYES_X);
+        EXPECT_EQ(sprite("Sleep/Hip/Torso/Head/Eyes").region_rect.position.x, Pimlet_body::CLOSED_EYES_X);
+        EXPECT_NE(sprite("Waiting/Hip/Torso/Head/Eyes").region_rect.position.x, Pimlet_body::CLOSED_EYES_X);
+    }
+    // The crying fists are on the eyes, the left arm mirroring the right.
+    const Sprite2D& right = sprite("Cry/Hip/Torso/Arm_R_cry");
+    const Sprite2D& left = sprite("Cry/Hip/Torso/Arm_L_cry");
+    EXPECT_EQ(right.region_rect.position.y, 100.0 * art::pimlet_sheets::arms_cry_row);
+    EXPECT_EQ(left.region_rect.position.y, right.region_rect.position.y);
+    EXPECT_FALSE(right.flip_h);
+    EXPECT_TRUE(left.flip_h);
+    const Vector2 fist = sprite("Cry/Hip/Torso/Arm_R_cry/Hand_R").position;
+    EXPECT_EQ(sprite("Cry/Hip/Torso/Arm_L_cry/Hand_L").position, (Vector2{-fist.x, fist.y}));
+    EXPECT_LT(fist.y, 0);
+    EXPECT_EQ(sprite("Sleep/Hip/Torso/Arm_R_sleep").region_rect.position.y, Pimlet_body::ARMS_REST_Y);
+}
+
+TEST_F(Pimlet_body_test, TheProfilesFarLimbsAndTheTurnedSlapsSitWhereTheyAreSeen) {
+    // No limb operation orders the side view: its far arm and leg stay behind the shirt and pants.
+    EXPECT_TRUE(sprite("Skin_S/Hip/Torso/Arm_L").show_behind_parent);
+    EXPECT_TRUE(sprite("Skin_S/Hip/Leg_L").show_behind_parent);
+    EXPECT_FALSE(sprite("Skin_S/Hip/Torso/Arm_R").show_behind_parent);
+    // The turned views slap forwards, so their wind blows on the other side of the arm.
+    for (const char* view : Pimlet_body::VIEWS) {
+        SCOPED_TRACE(view);
+        const double wind_x = sprite(std::string(view) + "/Hip/Torso/Arm_slap/Wind").position.x;
+        const bool forwards = std::string(view) != "Skin_D" && std::string(view) != "Skin_U";
+        EXPECT_EQ(wind_x > 0, forwards);
+    }
 }
 
 TEST_F(Pimlet_body_test, BoomGrowsFastThenFadesAndHides) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art_image.h"
+#include "engine/os/os.h"
 #include "tools/art/layouts.h"
 
 namespace fs = std::filesystem;
@@ -66,8 +67,15 @@ TEST(Art_regions, every_region_of_the_region_sheets_is_drawn) {
     for (int i = 0; i < static_cast<int>(art::title_icons::achievements.size()); ++i) {
         title_icons.push_back({art::title_icons::achievements[i], art::title_icons::achievement(i)});
     }
+    std::vector<art::Named_rect> hud(art::hud::symbols.begin(), art::hud::symbols.end());
+    hud.insert(hud.end(), art::hud::notification_icons.begin(), art::hud::notification_icons.end());
+    hud.insert(hud.end(), art::hud::face_buttons.begin(), art::hud::face_buttons.end());
+    hud.insert(hud.end(), art::hud::regions.begin(), art::hud::regions.end());
     const std::vector<Case> cases{
         {art::buttons::picture, {art::buttons::regions.begin(), art::buttons::regions.end()}},
+        {art::hud::picture, hud},
+        {art::bars::picture, {art::bars::regions.begin(), art::bars::regions.end()}},
+        {art::teleport::picture, {art::teleport::regions.begin(), art::teleport::regions.end()}},
         {art::panels::picture, {art::panels::regions.begin(), art::panels::regions.end()}},
         {art::input_icons::picture, icons},
         {art::title_icons::picture, title_icons},
@@ -86,6 +94,34 @@ TEST(Art_regions, every_region_of_the_region_sheets_is_drawn) {
             EXPECT_GT(opaque_pixels(image, r), r.w * r.h / 10) << c.picture.path << " " << region.name;
         }
     }
+}
+
+TEST(Art_hud, regions_share_no_pixel_and_the_symbols_all_differ) {
+    std::vector<art::Named_rect> all(art::hud::symbols.begin(), art::hud::symbols.end());
+    all.insert(all.end(), art::hud::notification_icons.begin(), art::hud::notification_icons.end());
+    all.insert(all.end(), art::hud::face_buttons.begin(), art::hud::face_buttons.end());
+    all.insert(all.end(), art::hud::regions.begin(), art::hud::regions.end());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const art::Rect a = all[i].rect;
+        EXPECT_LE(a.x + a.w, art::hud::picture.width) << all[i].name;
+        EXPECT_LE(a.y + a.h, art::hud::picture.height) << all[i].name;
+        for (size_t j = 0; j < i; ++j) {
+            const art::Rect b = all[j].rect;
+            const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << all[i].name << " and " << all[j].name;
+        }
+    }
+    const Image image = load_picture(art::hud::picture);
+    ASSERT_EQ(image.width, art::hud::picture.width);
+    for (size_t i = 0; i < art::hud::symbols.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_GT(differing_pixels(image, art::hud::symbols[i].rect, image, art::hud::symbols[j].rect),
+                      art::hud::symbol_size * art::hud::symbol_size / 10)
+                << art::hud::symbols[i].name << " and " << art::hud::symbols[j].name;
+        }
+    }
+    EXPECT_EQ(art::hud::symbol("Merry_go_round").y, 800);
+    EXPECT_EQ(art::hud::symbol("Nothing").w, 0);
 }
 
 TEST(Art_regions, pad_layouts_draw_their_buttons_differently_but_directions_alike) {
@@ -155,7 +191,8 @@ TEST(Art_cursors, each_pointer_is_a_third_smaller_than_the_last_and_covers_its_h
 }
 
 TEST(Art_tool, draws_the_same_bytes_again) {
-    const fs::path out = fs::temp_directory_path() / "quimpa_art_again";
+    // Builds of other trees may run this test at the same time.
+    const fs::path out = fs::temp_directory_path() / ("quimpa_art_again_" + std::to_string(process_id()));
     fs::remove_all(out);
     const std::string command =
         std::string(QUIMPA_ART_TOOL) + " " + out.string() + " " + (out / "contact.png").string();

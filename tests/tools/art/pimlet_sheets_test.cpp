@@ -117,6 +117,27 @@ TEST(Pimlet_sheets, every_cell_the_rig_shows_is_drawn) {
         EXPECT_GT(opaque_pixels(base, particle.rect), 300) << particle.name;
 }
 
+// Opaque pixels on the outermost ring of a cell, side by side: a drawing that runs past its cell is cut
+// off there.
+std::string pixels_on_the_edge(const Image& image, art::Rect r) {
+    const int top = opaque_pixels(image, {r.x, r.y, r.w, 1});
+    const int bottom = opaque_pixels(image, {r.x, r.y + r.h - 1, r.w, 1});
+    const int left = opaque_pixels(image, {r.x, r.y + 1, 1, r.h - 2});
+    const int right = opaque_pixels(image, {r.x + r.w - 1, r.y + 1, 1, r.h - 2});
+    if (top + bottom + left + right == 0) return "";
+    return "top " + std::to_string(top) + ", bottom " + std::to_string(bottom) + ", left " +
+           std::to_string(left) + ", right " + std::to_string(right);
+}
+
+TEST(Pimlet_sheets, no_drawing_is_cut_off_at_the_edge_of_its_cell) {
+    for (const sheets::Strip& strip : sheets::strips) {
+        for (int column = 0; column < sheets::columns(strip.part); ++column) {
+            EXPECT_EQ(pixels_on_the_edge(image_of(strip), sheets::strip_cell(strip, column)), "")
+                << describe(strip) << " column " << column;
+        }
+    }
+}
+
 TEST(Pimlet_sheets, every_style_differs_from_the_others_of_its_part) {
     for (const sheets::Strip& a : sheets::strips) {
         for (const sheets::Strip& b : sheets::strips) {
