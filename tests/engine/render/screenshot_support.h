@@ -28,9 +28,6 @@ struct [[maybe_unused]] Driver_allocations_ignored {
     ~Driver_allocations_ignored() {
         __lsan_enable();
     }
-#else
-    // User-provided, so that a guard that does nothing still counts as used.
-    Driver_allocations_ignored() {}
 #endif
 };
 
