@@ -23,6 +23,7 @@ class Decoder_registry;
 class Display;
 class Load;
 class Input;
+struct Menu_run_data;
 class Input_info;
 class Music;
 class Network;
@@ -84,6 +85,7 @@ class App {
     void step();  // one physics tick and one frame
     int run(const std::function<bool()>& stop_requested = {});
     void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
 
     static App& current();
     static App* current_or_null();
@@ -139,6 +141,8 @@ class App {
     Server& server() { return *server_; }
     Timeline& timeline() { return *timeline_; }
     Music& music() { return *music_; }
+    // What every menu screen of this run shares (their theme and page doodles), made on first use.
+    Menu_run_data& menu_run_data();
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -197,6 +201,7 @@ class App {
     Server* server_ = nullptr;
     Timeline* timeline_ = nullptr;
     Music* music_ = nullptr;
+    std::unique_ptr<Menu_run_data> menu_run_data_;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;
