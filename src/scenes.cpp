@@ -2,8 +2,16 @@
 
 #include "engine/resources/scene_registry.h"
 #include "ui/dialog.h"
+#include "ui/menu/main_menu.h"
+#include "ui/menu/placeholder_menu.h"
+#include "ui/menu/support_button.h"
+#include "ui/menu/title_screen.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
     register_dialog_scene(scenes);
+    register_title_screen(scenes);
+    register_main_menu(scenes);
+    register_support_button(scenes);
+    register_placeholder_menus(scenes);
 }
