@@ -11,9 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path translations_folder() {
-    // tests/engine/i18n/<this file> -> the project root
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
-           "translations";
+    // Not from __FILE__: ccache may have made it relative to the build folder.
+    return fs::path(QUIMPA_SOURCE_DIR) / "assets" / "translations";
 }
 
 // Keys as written in a catalogue file, comments and blank lines skipped.

@@ -12,9 +12,8 @@ namespace fs = std::filesystem;
 const fs::path resource_dir = QUIMPA_RESOURCE_DIR;
 
 fs::path pack_sources(const std::string& season) {
-    // tests/engine/resources/<this file> -> the project root
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "packs" /
-           season;
+    // Not from __FILE__: ccache may have made it relative to the build folder.
+    return fs::path(QUIMPA_SOURCE_DIR) / "assets" / "packs" / season;
 }
 
 std::string english_text(const Resource_tree& tree, const std::string& key) {
