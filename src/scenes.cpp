@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "ui/camera.h"
 #include "ui/dialog.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/placeholder_menu.h"
@@ -9,6 +10,7 @@
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
+    scenes.add("ui/camera", {}, [](const Loaded_files&) { return make_camera_scene(); });
     register_dialog_scene(scenes);
     register_title_screen(scenes);
     register_main_menu(scenes);
