@@ -6,13 +6,13 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_player.h"
 #include "engine/scene/awaitables.h"
-#include "engine/scene/camera2d.h"
 #include "engine/scene/sprite2d.h"
 #include "engine/ui/basic_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "level/season.h"
 #include "ui/art_rects.h"
+#include "ui/camera.h"
 #include "ui/menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/music.h"
@@ -83,9 +83,8 @@ ColorRect& add_white(Node& parent) {
     return white;
 }
 
-Camera2D& add_camera(Node& parent) {
-    auto& camera = parent.emplace_child<Camera2D>("Camera");
-    return camera;
+Camera& add_camera(Node& parent) {
+    return parent.emplace_child<Camera>("Camera");
 }
 
 int add_value_track(Animation& animation, const char* path,
@@ -173,7 +172,7 @@ void Title_screen::ready() {
     ground.visible = false;
     alpha.visible = false;
     rights.visible = false;
-    camera.zoom = {1, 1};
+    camera.set_zoom(1);
     camera.position = {960, 540};
     background_animation.play(ANIMATION);
     title_animation.play(ANIMATION);
@@ -224,6 +223,7 @@ void Title_screen::title_is_on() {
         default: break;
     }
     Fader::fadeout(white, WHITE_FADE_SECONDS);
+    camera.shake(SHAKE_STRENGTH, SHAKE_SECONDS);
     input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);
 }
 

@@ -7,7 +7,7 @@
 
 class AnimationPlayer;
 class Button;
-class Camera2D;
+class Camera;
 class ColorRect;
 class Label;
 class Scene_registry;
@@ -38,7 +38,7 @@ class Title_screen : public Screen {
     Button& button;
     Label& rights;
     ColorRect& white;
-    Camera2D& camera;
+    Camera& camera;
     AnimationPlayer& background_animation;
     AnimationPlayer& title_animation;
 

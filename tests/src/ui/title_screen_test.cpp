@@ -5,6 +5,7 @@
 #include "engine/ui/basic_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "ui/camera.h"
 #include "ui/menu/main_menu.h"
 #include "ui/music.h"
 #include "ui_fixture.h"
@@ -35,7 +36,7 @@ TEST_F(Title_screen_test, OpensInTheDarkAndLightsUpWithTheTitle) {
     EXPECT_EQ(input_info().mouse_mode, Input_info::Mouse_mode::HIDDEN);
     EXPECT_EQ(load().status_of(Main_menu::SCENE), Load::Load_status::IN_PROGRESS);
     EXPECT_EQ(title.camera.position, (Vector2{960, 540}));
-    EXPECT_EQ(title.camera.zoom, (Vector2{1, 1}));
+    EXPECT_EQ(title.camera.zoom(), 1);
     EXPECT_FALSE(title.ground.visible);
     EXPECT_FALSE(title.button.visible);
     step_seconds(Title_screen::START_MUSIC_AT + 0.05);
@@ -49,10 +50,14 @@ TEST_F(Title_screen_test, OpensInTheDarkAndLightsUpWithTheTitle) {
                                                   &title.teacher, &title.button, &title.rights})
         EXPECT_TRUE(shown->visible) << shown->name();
     EXPECT_EQ(input_info().mouse_mode, Input_info::Mouse_mode::SHOWN);
+    EXPECT_GT(title.camera.shake_ratio(), 0);
+    EXPECT_DOUBLE_EQ(title.camera.shake_strength, Title_screen::SHAKE_STRENGTH);
     // The white flash fades away and hides.
     EXPECT_TRUE(title.white.visible);
     step_seconds(Title_screen::WHITE_FADE_SECONDS + 0.1);
     EXPECT_FALSE(title.white.visible);
+    EXPECT_EQ(title.camera.shake_ratio(), 0);
+    EXPECT_EQ(title.camera.camera().offset, (Vector2{}));
     EXPECT_EQ(title.background.modulate, (Color{1, 1, 1, 1})) << "the dawn must not come back";
 }
 
