@@ -9,10 +9,12 @@
 #include "ui/music.h"
 #include "utils/load.h"
 
-Placeholder_menu::Placeholder_menu(std::string name, const std::string& heading_key, std::string screen_id)
+Placeholder_menu::Placeholder_menu(std::string name, const std::string& heading_key, std::string screen_id,
+                                   bool right_doodle)
     : Menu(std::move(name)),
       back(add_button(add_column(right_page, "Column", 60), "Back", tr("BACK"))),
-      screen_id_(std::move(screen_id)) {
+      screen_id_(std::move(screen_id)),
+      right_doodle_(right_doodle) {
     auto& column = *right_page.get_node_as<VBoxContainer>("Column");
     Label& heading = add_heading(column, "Title", tr(heading_key));
     column.move_child(heading, 0);
@@ -26,6 +28,7 @@ Placeholder_menu::Placeholder_menu(std::string name, const std::string& heading_
 void Placeholder_menu::ready() {
     menu_set_up();
     init_drawing_l(screen_id_);
+    if (right_doodle_) init_drawing_r(screen_id_);
     back.grab_focus();
     load().load_background(Main_menu::SCENE);
 }
@@ -37,7 +40,7 @@ void Placeholder_menu::_on_back_pressed() {
 
 void register_placeholder_menus(Scene_registry& scenes) {
     scenes.add(Main_menu::PLAY_GAME_MENU, {}, [](const Loaded_files&) {
-        return std::make_unique<Placeholder_menu>("Play_game_menu", "PLAY_GAME", "play_game");
+        return std::make_unique<Placeholder_menu>("Play_game_menu", "PLAY_GAME", "play_game", true);
     });
     scenes.add(Main_menu::OPTIONS_MENU, {}, [](const Loaded_files&) {
         return std::make_unique<Placeholder_menu>("Options_menu", "OPTIONS", "options");

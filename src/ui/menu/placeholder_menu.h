@@ -11,7 +11,8 @@ class Scene_registry;
 // way back, so that every button of the main menu leads somewhere and back. To be replaced.
 class Placeholder_menu : public Menu {
   public:
-    Placeholder_menu(std::string name, const std::string& heading_key, std::string screen_id);
+    Placeholder_menu(std::string name, const std::string& heading_key, std::string screen_id,
+                     bool right_doodle = false);
 
     Button& back;
 
@@ -20,6 +21,7 @@ class Placeholder_menu : public Menu {
 
   private:
     std::string screen_id_;
+    bool right_doodle_;
 };
 
 // Registers the stand-ins of the play menu and the options menu.

@@ -69,7 +69,7 @@ Label& add_rights(Node& parent) {
     auto& rights = parent.emplace_child<Label>("Rights", tr("RIGHTS"));
     rights.set_rect({{24, 1036}, {560, 36}});
     rights.add_theme_font_size_override("font_size", 22);
-    rights.add_theme_color_override("font_color", {1, 1, 1, 0.9});
+    rights.add_theme_color_override("font_color", Menu::INK);
     rights.mouse_filter = Mouse_filter::IGNORE;
     rights.visible = false;
     return rights;
