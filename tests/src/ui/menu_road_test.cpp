@@ -102,6 +102,26 @@ TEST_F(Menu_road_test, FocusMovesDownTheButtonsWithThePad) {
     EXPECT_TRUE(menu.statistics.has_focus());
 }
 
+TEST_F(Menu_road_test, TwoButtonsPressedInOneFrameLeadToOneScreen) {
+    Main_menu& menu = leave_title(Input_event::key(SDLK_RETURN));
+    for (const Button* button : {&menu.play_game, &menu.options}) {
+        const Vector2 at = button->get_global_transform().xform(button->size / 2);
+        Input_event mouse = Input_event::mouse_button(SDL_BUTTON_LEFT, true);
+        mouse.position = at;
+        push(Input_event::mouse_motion(at));
+        push(mouse);
+        mouse.pressed = false;
+        push(mouse);
+    }
+    step(3);
+    int screens = 0;
+    for (const auto& child : app().tree().root().children())
+        screens += dynamic_cast<Screen*>(child.get()) != nullptr;
+    EXPECT_EQ(screens, 1);
+    ASSERT_NE(current_screen(), nullptr);
+    EXPECT_EQ(current_screen()->name(), "Play_game_menu");
+}
+
 TEST_F(Menu_road_test, ExitEndsTheProgram) {
     Main_menu& menu = leave_title(Input_event::key(SDLK_RETURN));
     click(menu.exit);
