@@ -28,6 +28,7 @@
 #include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
 #include "scenes.h"
+#include "ui/menu.h"
 #include "ui/music.h"
 #include "utils/collisions.h"
 #include "utils/config.h"
@@ -241,8 +242,8 @@ void App::start() {
     }
     if (!opened) request_quit();
 
-    // Until the title screen exists, the run keeps the empty scene it has.
-    load_->open_main_scene(Load::TITLE_SCREEN);
+    const std::string main_scene = setup_.main_scene.value_or(std::string(Load::TITLE_SCREEN));
+    if (!main_scene.empty()) load_->open_main_scene(main_scene);
 }
 
 Status App::load_translations() {
@@ -348,6 +349,11 @@ App::Scope::~Scope() {
 void App::erase_development_bindings() {
     input_->map.action_erase_events(input_actions::DEBUG_TEST);
     input_->map.action_erase_events(input_actions::CONSOLE);
+}
+
+Menu_run_data& App::menu_run_data() {
+    if (!menu_run_data_) menu_run_data_ = std::make_unique<Menu_run_data>();
+    return *menu_run_data_;
 }
 
 Random_generator& App::shared_random() {

@@ -4,6 +4,11 @@
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
 #include "ui/camera.h"
+#include "ui/dialog.h"
+#include "ui/menu/main_menu.h"
+#include "ui/menu/placeholder_menu.h"
+#include "ui/menu/support_button.h"
+#include "ui/menu/title_screen.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
@@ -11,4 +16,9 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("pimlet/fun_notification", {},
                [](const Loaded_files&) { return std::make_unique<Fun_notification>(); });
     scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
+    register_dialog_scene(scenes);
+    register_title_screen(scenes);
+    register_main_menu(scenes);
+    register_support_button(scenes);
+    register_placeholder_menus(scenes);
 }
