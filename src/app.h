@@ -38,8 +38,10 @@ class SceneTree;
 class Season;
 class Server;
 class Timeline;
+class Titles;
 class Translation_catalogue;
 class Utils;
+class Wobbloid;
 
 struct Pcm;
 
@@ -139,6 +141,8 @@ class App {
     Server& server() { return *server_; }
     Timeline& timeline() { return *timeline_; }
     Music& music() { return *music_; }
+    Titles& titles() { return *titles_; }
+    Wobbloid& wobbloid() { return *wobbloid_; }
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -197,6 +201,8 @@ class App {
     Server* server_ = nullptr;
     Timeline* timeline_ = nullptr;
     Music* music_ = nullptr;
+    Titles* titles_ = nullptr;
+    Wobbloid* wobbloid_ = nullptr;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;
