@@ -29,6 +29,7 @@
 #include "pimlet/pimlet_config.h"
 #include "pimlet/titles.h"
 #include "scenes.h"
+#include "ui/menu.h"
 #include "ui/music.h"
 #include "utils/collisions.h"
 #include "utils/config.h"
@@ -352,6 +353,11 @@ App::Scope::~Scope() {
 void App::erase_development_bindings() {
     input_->map.action_erase_events(input_actions::DEBUG_TEST);
     input_->map.action_erase_events(input_actions::CONSOLE);
+}
+
+Menu_run_data& App::menu_run_data() {
+    if (!menu_run_data_) menu_run_data_ = std::make_unique<Menu_run_data>();
+    return *menu_run_data_;
 }
 
 Random_generator& App::shared_random() {

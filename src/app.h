@@ -23,6 +23,7 @@ class Decoder_registry;
 class Display;
 class Load;
 class Input;
+struct Menu_run_data;
 class Input_info;
 class Music;
 class Network;
@@ -86,6 +87,7 @@ class App {
     void step();  // one physics tick and one frame
     int run(const std::function<bool()>& stop_requested = {});
     void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
 
     static App& current();
     static App* current_or_null();
@@ -143,6 +145,8 @@ class App {
     Music& music() { return *music_; }
     Titles& titles() { return *titles_; }
     Wobbloid& wobbloid() { return *wobbloid_; }
+    // What every menu screen of this run shares (their theme and page doodles), made on first use.
+    Menu_run_data& menu_run_data();
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -203,6 +207,7 @@ class App {
     Music* music_ = nullptr;
     Titles* titles_ = nullptr;
     Wobbloid* wobbloid_ = nullptr;
+    std::unique_ptr<Menu_run_data> menu_run_data_;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;

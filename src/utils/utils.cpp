@@ -231,3 +231,21 @@ void Utils::set_mirror(Node2D& node, bool mirror) {
 bool Utils::is_mirrored(const Node2D& node) {
     return node.scale.x == -1;
 }
+
+std::string Utils::to_upper(std::string_view text) {
+    std::string upper(text);
+    for (size_t i = 0; i < upper.size(); ++i) {
+        auto& c = reinterpret_cast<unsigned char&>(upper[i]);
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        } else if (i + 1 < upper.size()) {
+            auto& next = reinterpret_cast<unsigned char&>(upper[i + 1]);
+            // U+00E0 to U+00FE but U+00F7 (the division sign) sit 0x20 above their capitals; U+0153 is œ.
+            if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7)
+                next = static_cast<unsigned char>(next - 0x20);
+            if (c == 0xC5 && next == 0x93) next = 0x92;
+            if (c >= 0xC0) ++i;
+        }
+    }
+    return upper;
+}
