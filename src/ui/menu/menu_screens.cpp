@@ -1,0 +1,11 @@
+#include "ui/menu/menu_screens.h"
+
+#include "engine/ui/containers.h"
+
+VBoxContainer& add_page_column(Control& page, std::string name, double separation) {
+    auto& column = page.emplace_child<VBoxContainer>(std::move(name));
+    column.layout_preset = Layout_preset::FULL_RECT;
+    column.separation = separation;
+    column.mouse_filter = Mouse_filter::IGNORE;
+    return column;
+}
