@@ -246,8 +246,8 @@ void App::start() {
     }
     if (!opened) request_quit();
 
-    // Until the title screen exists, the run keeps the empty scene it has.
-    load_->open_main_scene(Load::TITLE_SCREEN);
+    const std::string main_scene = setup_.main_scene.value_or(std::string(Load::TITLE_SCREEN));
+    if (!main_scene.empty()) load_->open_main_scene(main_scene);
 }
 
 Status App::load_translations() {

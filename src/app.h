@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ struct App_setup {
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
     // Headless: draw every frame into a draw list that tests can read (no window either way).
     bool record_drawing = false;
+    // The scene opened at start-up: none for an empty name, the title screen when not set.
+    std::optional<std::string> main_scene;
     // The music service's sounds by their path under the resource folder; empty: decoded from its files.
     std::function<std::shared_ptr<const Pcm>(const std::string& path)> sound_loader;
 };

@@ -3,12 +3,20 @@
 #include "engine/resources/scene_registry.h"
 #include "ui/dialog.h"
 #include "ui/menu/credits_menu.h"
+#include "ui/menu/main_menu.h"
+#include "ui/menu/placeholder_menu.h"
 #include "ui/menu/statistics.h"
+#include "ui/menu/support_button.h"
+#include "ui/menu/title_screen.h"
 #include "ui/menu/wobbloid_menu.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
     register_dialog_scene(scenes);
+    register_title_screen(scenes);
+    register_main_menu(scenes);
+    register_support_button(scenes);
+    register_placeholder_menus(scenes);
     // The screens of the career, the cards and the credits.
     register_statistics_scene(scenes);
     register_wobbloid_menu_scene(scenes);

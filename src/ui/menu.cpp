@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/theme.h"
-#include "tools/art/layouts.h"
+#include "ui/art_rects.h"
 #include "utils/config.h"
 #include "utils/input_info.h"
 #include "utils/prng.h"
@@ -17,14 +17,8 @@
 
 namespace {
 
-constexpr Rect2 rect_of(art::Rect r) {
-    return {{static_cast<double>(r.x), static_cast<double>(r.y)},
-            {static_cast<double>(r.w), static_cast<double>(r.h)}};
-}
-
-constexpr Vector2 size_of(const art::Picture& picture) {
-    return {static_cast<double>(picture.width), static_cast<double>(picture.height)};
-}
+using art_rects::rect_of;
+using art_rects::size_of;
 
 // Page areas in notebook coordinates, clear of the spiral, the margins and the doodles' corners.
 constexpr Rect2 LEFT_PAGE{{70, 60}, {780, 700}};
@@ -77,7 +71,7 @@ Sprite2D& add_doodle(Control& parent, const char* name, art::Rect corner) {
     sprite.centered = false;
     sprite.region_enabled = true;
     sprite.region_rect = rect_of(art::doodles::region(0));
-    sprite.position = {static_cast<double>(corner.x), static_cast<double>(corner.y)};
+    sprite.position = art_rects::corner_of(corner);
     sprite.visible = false;
     return sprite;
 }

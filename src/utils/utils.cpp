@@ -1,11 +1,13 @@
 #include "utils/utils.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "app.h"
+#include "engine/os/os.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
@@ -248,4 +250,19 @@ std::string Utils::to_upper(std::string_view text) {
         }
     }
     return upper;
+}
+
+Status Utils::open_web_link(std::string_view url, const Link_opener& opener) {
+    const auto starts_with = [url](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        }
+        return true;
+    };
+    // The system's opener also takes mail links, which a page of the game never needs.
+    if (!starts_with("http://") && !starts_with("https://"))
+        return Status::failure(Error::ERR_INVALID_PARAMETER,
+                               "refusing to open \"" + std::string(url) + "\": only http and https links");
+    return opener ? opener(url) : open_uri(url);
 }

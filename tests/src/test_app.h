@@ -27,6 +27,8 @@ class Test_app {
         setup_ = std::move(setup);
         if (setup_.data_dir.empty()) setup_.data_dir = dir_ / "data";
         if (setup_.system_locale.empty()) setup_.system_locale = "en_US";
+        // Most tests want a quiet App: the title screen plays music and preloads; those about it ask for it.
+        if (!setup_.main_scene) setup_.main_scene = "";
         setup_.out = &out_;
         if (!setup_.halt) setup_.halt = [this](const std::string& message) { halts_.push_back(message); };
     }

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "test_app.h"
 #include "ui/screen.h"
+#include "utils/load.h"
 
 // A started headless App with synthetic input: presses are whole (down in one frame, up in the next).
 class Ui_test : public testing::Test {
@@ -47,6 +48,24 @@ class Ui_test : public testing::Test {
         button.pressed = false;
         push(button);
         step();
+    }
+    // The screen shown now: the last one under the root that is not being left.
+    Screen* current_screen() {
+        Screen* found = nullptr;
+        for (const auto& child : app().tree().root().children()) {
+            auto* screen = dynamic_cast<Screen*>(child.get());
+            if (screen && !screen->is_queued_for_deletion()) found = screen;
+        }
+        return found;
+    }
+    template <class T>
+    T* current() {
+        return dynamic_cast<T*>(current_screen());
+    }
+    // An App that starts on the title screen, as the game does.
+    App& start_on_title(App_setup setup = {}) {
+        setup.main_scene = std::string(Load::TITLE_SCREEN);
+        return start(std::move(setup));
     }
     Screen& add_screen() { return app().tree().root().emplace_child<Screen>("Test_screen"); }
 
