@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app.h"
-#include "engine/os/os.h"
 #include "engine/resources/scene_registry.h"
 #include "engine/ui/basic_controls.h"
 #include "engine/ui/button.h"
@@ -11,18 +10,16 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
 #include "tools/art/layouts.h"
+#include "ui/menu/main_menu.h"
 #include "ui/menu/menu_screens.h"
 #include "ui/music.h"
 #include "utils/debug.h"
 #include "utils/load.h"
+#include "utils/utils.h"
 
 namespace {
 
 constexpr double LOGO_SCALE = 0.55;
-
-bool is_web_link(std::string_view link) {
-    return link.starts_with("https://") || link.starts_with("http://");
-}
 
 }  // namespace
 
@@ -38,9 +35,9 @@ Credits_menu::Credits_menu()
     credits.set_text(tr("CREDITS_TEXT"));
     credits.meta_clicked.connect(*this, [this](const std::string& link) { _on_meta_clicked(link); });
     logo.stretch = true;
-    logo.custom_minimum_size = Vector2{static_cast<double>(art::title::logo.width),
-                                       static_cast<double>(art::title::logo.height)} *
-                               LOGO_SCALE;
+    logo.custom_minimum_size =
+        Vector2{static_cast<double>(art::title::logo.width), static_cast<double>(art::title::logo.height)} *
+        LOGO_SCALE;
     logo.size_flags_horizontal = SIZE_SHRINK_CENTER;
     logo.mouse_filter = Mouse_filter::IGNORE;
     ok.pressed.connect(*this, [this] { _on_ok_pressed(); });
@@ -49,23 +46,19 @@ Credits_menu::Credits_menu()
 void Credits_menu::ready() {
     menu_set_up();
     init_drawing_l("credits");
-    load().load_background(MAIN_MENU_SCENE);
+    load().load_background(Main_menu::SCENE);
     ok.grab_focus();
 }
 
 void Credits_menu::_on_meta_clicked(const std::string& link) {
     // A resource pack may replace the credits text: only web pages are ever opened.
-    if (!is_web_link(link)) {
-        debug().print("Not opening \"", link, "\": not a web link");
-        return;
-    }
-    const Status opened = link_opener ? link_opener(link) : open_uri(link);
+    const Status opened = Utils::open_web_link(link, link_opener);
     if (!opened) debug().print("Could not open ", link, ": ", opened.message);
 }
 
 void Credits_menu::_on_ok_pressed() {
     music().click();
-    (void)load().switch_scene(*this, MAIN_MENU_SCENE);
+    (void)load().switch_scene(*this, Main_menu::SCENE);
 }
 
 void register_credits_menu_scene(Scene_registry& scenes) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/error.h"
 #include "ui/menu.h"
+#include "utils/utils.h"
 
 class Button;
 class Label;
@@ -25,7 +24,7 @@ class Credits_menu : public Menu {
     TextureRect& logo;
     Button& ok;
     // Opens a link in the browser; tests stand in for it. Empty: the system's.
-    std::function<Status(std::string_view url)> link_opener;
+    Utils::Link_opener link_opener;
 
     void ready() override;
     void _on_meta_clicked(const std::string& link);

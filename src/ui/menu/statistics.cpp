@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
 #include "pimlet/titles.h"
+#include "ui/menu/main_menu.h"
 #include "ui/menu/menu_screens.h"
 #include "ui/menu/statistics_text.h"
 #include "ui/music.h"
@@ -31,7 +32,7 @@ Statistics::Statistics()
       ok(add_button(*left_page.get_node_as<Control>("Column"), "Ok", tr("BACK"))),
       ach_title(add_heading(add_page_column(right_page, "Column", 16), "Ach_title", "")),
       achievements(right_page.get_node_as<Control>("Column")->emplace_child<GridContainer>("Achievements",
-                                                                                          GRID_COLUMNS)) {
+                                                                                           GRID_COLUMNS)) {
     right_page.size.y = RIGHT_PAGE_HEIGHT;
     career.fit_content = true;
     career.custom_minimum_size.x = left_page.size.x;
@@ -47,7 +48,7 @@ Statistics::Statistics()
 void Statistics::ready() {
     menu_set_up();
     init_drawing_l("statistics");
-    load().load_background(MAIN_MENU_SCENE);
+    load().load_background(Main_menu::SCENE);
     const Progress_record& record = titles().save;
     ach_title.text = statistics_text::heading(record);
     career.set_text(statistics_text::career(record, wobbloid().owned.size(), wobbloid().list.size()));
@@ -85,7 +86,7 @@ void Statistics::fill_achievements() {
 
 void Statistics::_on_ok_pressed() {
     music().click();
-    (void)load().switch_scene(*this, MAIN_MENU_SCENE);
+    (void)load().switch_scene(*this, Main_menu::SCENE);
 }
 
 void register_statistics_scene(Scene_registry& scenes) {

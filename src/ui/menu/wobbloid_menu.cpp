@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "ui/menu/album_page.h"
+#include "ui/menu/main_menu.h"
 #include "ui/menu/menu_screens.h"
 #include "ui/music.h"
 #include "utils/debug.h"
@@ -63,7 +64,7 @@ Wobbloid_menu::Wobbloid_menu()
 
 void Wobbloid_menu::ready() {
     menu_set_up();
-    load().load_background(MAIN_MENU_SCENE);
+    load().load_background(Main_menu::SCENE);
     nb_pages = album_page::nb_pages(static_cast<int>(wobbloid().list.size()));
     init_page(0);
     ok.grab_focus();
@@ -110,7 +111,7 @@ void Wobbloid_menu::_on_turn_right_pressed() {
 
 void Wobbloid_menu::_on_ok_pressed() {
     music().click();
-    (void)load().switch_scene(*this, MAIN_MENU_SCENE);
+    (void)load().switch_scene(*this, Main_menu::SCENE);
 }
 
 void register_wobbloid_menu_scene(Scene_registry& scenes) {

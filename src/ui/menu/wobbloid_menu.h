@@ -21,7 +21,7 @@ class Wobbloid_menu : public Menu {
     Wobbloid_menu();
 
     Label& title;
-    Node2D& cards_node;           // "Cards"
+    Node2D& cards_node;                 // "Cards"
     std::vector<Wobbloid_card*> cards;  // the eight views, in child order
     Button& turn_left;
     Button& turn_right;

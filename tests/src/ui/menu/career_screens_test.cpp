@@ -12,7 +12,7 @@
 #include "engine/ui/rich_text.h"
 #include "pimlet/titles.h"
 #include "ui/menu/credits_menu.h"
-#include "ui/menu/menu_screens.h"
+#include "ui/menu/main_menu.h"
 #include "ui/menu/statistics.h"
 #include "ui/menu/statistics_text.h"
 #include "ui/menu/wobbloid_menu.h"
@@ -32,7 +32,9 @@ class Career_screens_test : public Ui_test {
         step();
         return *dynamic_cast<Screen_type*>(opened);
     }
-    bool preloads_main_menu() const { return load().status_of(MAIN_MENU_SCENE) != Load::Load_status::NOT_LOADED; }
+    bool preloads_main_menu() const {
+        return load().status_of(Main_menu::SCENE) != Load::Load_status::NOT_LOADED;
+    }
 };
 
 Rect2 icon_region(const Node& cell) {
@@ -183,9 +185,10 @@ TEST_F(Career_screens_test, CreditsOpenOnlyWebLinks) {
         opened.emplace_back(url);
         return Status::success();
     };
-    for (const char* link : {"https://www.libsdl.org", "http://enet.bespin.org", "file:///etc/passwd",
-                             "javascript:alert(1)", "mailto:someone@example.org", "", "xdg-open https://x",
-                             "HTTPS://WWW.EXAMPLE.ORG"})
+    for (const char* link :
+         {"https://www.libsdl.org", "http://enet.bespin.org", "file:///etc/passwd", "javascript:alert(1)",
+          "mailto:someone@example.org", "", "xdg-open https://x", "https://"})
         credits._on_meta_clicked(link);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://www.libsdl.org", "http://enet.bespin.org"}));
+    EXPECT_NE(test->output().find("Could not open file:///etc/passwd"), std::string::npos);
 }
