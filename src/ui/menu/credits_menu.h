@@ -29,6 +29,9 @@ class Credits_menu : public Menu {
     void ready() override;
     void _on_meta_clicked(const std::string& link);
     void _on_ok_pressed();
+
+  private:
+    void add_mascots();
 };
 
 void register_credits_menu_scene(Scene_registry& scenes);

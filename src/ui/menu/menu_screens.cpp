@@ -9,3 +9,10 @@ VBoxContainer& add_page_column(Control& page, std::string name, double separatio
     column.mouse_filter = Mouse_filter::IGNORE;
     return column;
 }
+
+Control& with_spacer(Control& column) {
+    auto& spacer = column.emplace_child<Control>("Spacer");
+    spacer.size_flags_vertical = SIZE_EXPAND_FILL;
+    spacer.mouse_filter = Mouse_filter::IGNORE;
+    return column;
+}

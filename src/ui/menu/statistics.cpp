@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int ACH_TITLE_FONT_SIZE = 44;
+constexpr int CAREER_FONT_SIZE = 34;
 // The grid needs more than a page's usual height; this screen shows no doodle on the right page.
 constexpr double RIGHT_PAGE_HEIGHT = 880;
 
@@ -29,13 +30,15 @@ Statistics::Statistics()
     : Menu("Statistics"),
       title(add_heading(add_page_column(left_page, "Column", 40), "Title", tr("STATISTICS"))),
       career(left_page.get_node_as<Control>("Column")->emplace_child<RichTextLabel>("Career")),
-      ok(add_button(*left_page.get_node_as<Control>("Column"), "Ok", tr("BACK"))),
+      ok(add_button(with_spacer(*left_page.get_node_as<Control>("Column")), "Ok", tr("BACK"))),
       ach_title(add_heading(add_page_column(right_page, "Column", 16), "Ach_title", "")),
       achievements(right_page.get_node_as<Control>("Column")->emplace_child<GridContainer>("Achievements",
                                                                                            GRID_COLUMNS)) {
     right_page.size.y = RIGHT_PAGE_HEIGHT;
     career.fit_content = true;
-    career.custom_minimum_size.x = left_page.size.x;
+    career.custom_minimum_size.x = PAGE_TEXT_WIDTH;
+    career.size_flags_horizontal = SIZE_SHRINK_CENTER;
+    career.add_theme_font_size_override("font_size", CAREER_FONT_SIZE);
     career.mouse_filter = Mouse_filter::IGNORE;
     ach_title.add_theme_font_size_override("font_size", ACH_TITLE_FONT_SIZE);
     achievements.size_flags_horizontal = SIZE_EXPAND_FILL;

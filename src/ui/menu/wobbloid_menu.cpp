@@ -22,7 +22,7 @@ namespace {
 
 // Card centres in notebook coordinates: two by two on each page, clear of the heading and the buttons.
 constexpr Vector2 CARD_PLACES[album_page::CARDS_PER_PAGE] = {
-    {265, 300}, {655, 300}, {265, 615}, {655, 615}, {1175, 300}, {1555, 300}, {1175, 615}, {1555, 615},
+    {265, 298}, {655, 298}, {265, 622}, {655, 622}, {1175, 298}, {1555, 298}, {1175, 622}, {1555, 622},
 };
 constexpr Rect2 TITLE_AREA{{70, 50}, {780, 80}};
 constexpr Rect2 TURN_LEFT_AREA{{700, 800}, {110, 96}};

@@ -16,7 +16,7 @@ class Wobbloid_card;
 class Wobbloid_menu : public Menu {
   public:
     static constexpr std::string_view SCENE = "ui/menu/wobbloid_menu";
-    static constexpr double CARD_SCALE = 0.53;
+    static constexpr double CARD_SCALE = 0.56;
 
     Wobbloid_menu();
 
