@@ -17,6 +17,7 @@
 #include "ui/menu/statistics_text.h"
 #include "ui/menu/wobbloid_menu.h"
 #include "ui/ui_fixture.h"
+#include "utils/debug.h"
 #include "utils/load.h"
 #include "wobbloid/wobbloid.h"
 #include "wobbloid/wobbloid_card.h"
@@ -191,4 +192,16 @@ TEST_F(Career_screens_test, CreditsOpenOnlyWebLinks) {
         credits._on_meta_clicked(link);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://www.libsdl.org", "http://enet.bespin.org"}));
     EXPECT_NE(test->output().find("Could not open file:///etc/passwd"), std::string::npos);
+}
+
+TEST_F(Career_screens_test, TheDevelopmentSwitchRevealsEveryCardOfTheAlbum) {
+    start();
+    debug().SHOW_ALL_WOBBLOID_CARDS = true;
+    wobbloid().owned = {{2, true}};
+    Wobbloid_menu& album = open<Wobbloid_menu>();
+    for (const Wobbloid_card* card : album.cards) {
+        const std::string number = std::to_string(card->wobbloid.number);
+        EXPECT_EQ(card->get_node_as<Label>("Number")->text,
+                  (number == "2" ? "Special-" : "Standard-") + number);
+    }
 }
