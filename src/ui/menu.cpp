@@ -7,6 +7,7 @@
 #include "engine/scene/sprite2d.h"
 #include "engine/ui/basic_controls.h"
 #include "engine/ui/button.h"
+#include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/theme.h"
 #include "ui/art_rects.h"
@@ -230,6 +231,14 @@ Label& Menu::add_text(Control& parent, std::string name, std::string text) {
     label.autowrap = true;
     label.mouse_filter = Mouse_filter::IGNORE;
     return label;
+}
+
+VBoxContainer& Menu::add_column(Control& page, std::string name, double separation) {
+    auto& column = page.emplace_child<VBoxContainer>(std::move(name));
+    column.layout_preset = Layout_preset::CENTER;
+    column.separation = separation;
+    column.mouse_filter = Mouse_filter::IGNORE;
+    return column;
 }
 
 Game_item::Game_item(std::string name, std::string text_key)

@@ -16,6 +16,7 @@ class Config;
 class Label;
 class Sprite2D;
 class TextureRect;
+class VBoxContainer;
 class Theme;
 
 // What every menu screen of a run shares: one theme, recoloured by each screen's set-up, and the page
@@ -76,6 +77,8 @@ class Menu : public Screen {
     static Button& add_button(Control& parent, std::string name, std::string text);
     static Label& add_heading(Control& parent, std::string name, std::string text);
     static Label& add_text(Control& parent, std::string name, std::string text);
+    // A column centred on a page.
+    static VBoxContainer& add_column(Control& page, std::string name, double separation);
 
   private:
     static void init_drawing(Menu_run_data::Page_side& side, Sprite2D& sprite, const std::string& screen_id);

@@ -13,15 +13,6 @@
 
 namespace {
 
-// The buttons in a column down the middle of the right page.
-VBoxContainer& add_column(Control& page) {
-    auto& column = page.emplace_child<VBoxContainer>("Buttons");
-    column.layout_preset = Layout_preset::CENTER;
-    column.separation = 20;
-    column.mouse_filter = Mouse_filter::IGNORE;
-    return column;
-}
-
 VBoxContainer& column_of(Menu& menu) {
     return *menu.right_page.get_node_as<VBoxContainer>("Buttons");
 }
@@ -43,7 +34,7 @@ void add_cover(Control& page) {
 
 Main_menu::Main_menu()
     : Menu("Main_menu"),
-      play_game(add_button(add_column(right_page), "Play_game", tr("PLAY_GAME"))),
+      play_game(add_button(add_column(right_page, "Buttons", 20), "Play_game", tr("PLAY_GAME"))),
       statistics(add_button(column_of(*this), "Statistics", tr("STATISTICS"))),
       wobbloid_card(add_button(column_of(*this), "Wobbloid_card", tr("WOBBLOID_CARDS"))),
       options(add_button(column_of(*this), "Options", tr("OPTIONS"))),

@@ -9,21 +9,9 @@
 #include "ui/music.h"
 #include "utils/load.h"
 
-namespace {
-
-VBoxContainer& add_column(Control& page) {
-    auto& column = page.emplace_child<VBoxContainer>("Column");
-    column.layout_preset = Layout_preset::CENTER;
-    column.separation = 60;
-    column.mouse_filter = Mouse_filter::IGNORE;
-    return column;
-}
-
-}  // namespace
-
 Placeholder_menu::Placeholder_menu(std::string name, const std::string& heading_key, std::string screen_id)
     : Menu(std::move(name)),
-      back(add_button(add_column(right_page), "Back", tr("BACK"))),
+      back(add_button(add_column(right_page, "Column", 60), "Back", tr("BACK"))),
       screen_id_(std::move(screen_id)) {
     auto& column = *right_page.get_node_as<VBoxContainer>("Column");
     Label& heading = add_heading(column, "Title", tr(heading_key));

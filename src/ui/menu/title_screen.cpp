@@ -60,15 +60,14 @@ Button& add_start_button(Node& parent) {
     auto& button = parent.emplace_child<Button>("Button", tr("TITLE_START"));
     // Keys reach it as "ok": giving it the focus too would make one press leave twice.
     button.focus_mode = Focus_mode::NONE;
-    button.set_rect({{560, 900}, {800, 100}});
+    button.set_rect({{610, 968}, {700, 84}});
     button.visible = false;
     return button;
 }
 
 Label& add_rights(Node& parent) {
     auto& rights = parent.emplace_child<Label>("Rights", tr("RIGHTS"));
-    rights.set_rect({{1120, 1030}, {780, 40}});
-    rights.horizontal_alignment = Horizontal_alignment::RIGHT;
+    rights.set_rect({{24, 1036}, {560, 36}});
     rights.add_theme_font_size_override("font_size", 22);
     rights.add_theme_color_override("font_color", {1, 1, 1, 0.9});
     rights.mouse_filter = Mouse_filter::IGNORE;
@@ -106,7 +105,7 @@ std::shared_ptr<Animation> background_motion() {
     add_value_track(*animation, "Pimlets:position:y",
                     {{0.0, 0.0}, {0.5, -8.0}, {1.0, 0.0}, {2.0, 0.0}, {2.5, -8.0}, {3.0, 0.0}});
     add_value_track(*animation, "Button:modulate:a",
-                    {{0.0, 1.0}, {1.0, 0.55}, {2.0, 1.0}, {3.0, 0.55}, {4.0, 1.0}});
+                    {{0.0, 1.0}, {1.0, 0.7}, {2.0, 1.0}, {3.0, 0.7}, {4.0, 1.0}});
     return animation;
 }
 
