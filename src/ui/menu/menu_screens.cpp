@@ -1,12 +1,11 @@
 #include "ui/menu/menu_screens.h"
 
 #include "engine/ui/containers.h"
+#include "ui/menu.h"
 
 VBoxContainer& add_page_column(Control& page, std::string name, double separation) {
-    auto& column = page.emplace_child<VBoxContainer>(std::move(name));
+    VBoxContainer& column = Menu::add_column(page, std::move(name), separation);
     column.layout_preset = Layout_preset::FULL_RECT;
-    column.separation = separation;
-    column.mouse_filter = Mouse_filter::IGNORE;
     return column;
 }
 

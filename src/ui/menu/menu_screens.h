@@ -6,7 +6,7 @@ class Control;
 class VBoxContainer;
 
 // The width of text on a page, which keeps it clear of the page's margin line.
-inline constexpr double PAGE_TEXT_WIDTH = 680;
+inline constexpr double PAGE_TEXT_WIDTH = 640;
 
 // A column filling a page of the notebook, its children stacked from the top.
 VBoxContainer& add_page_column(Control& page, std::string name, double separation);
