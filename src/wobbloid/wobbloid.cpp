@@ -102,6 +102,14 @@ Color Wobbloid::lightened_background(Color color) {
     return color;
 }
 
+Card_entry Wobbloid::pick() const {
+    const int index = PRNG::random_index<Card_entry>(
+        list, [](const Card_entry& card) { return static_cast<int>(card.proba); }, true);
+    Card_entry drawn = list[static_cast<size_t>(std::max(index, 0))];
+    drawn.special = PRNG::generator(false).randi_range(0, SPECIAL_ODDS - 1) == 0;
+    return drawn;
+}
+
 void Wobbloid::save_to_file() const {
     Dictionary stored;
     for (const auto& [number, special] : owned)

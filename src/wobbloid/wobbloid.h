@@ -46,6 +46,11 @@ class Wobbloid : public Node {
 
     bool is_owned(int number) const { return owned.count(number) != 0; }
 
+    // A card drawn by weight from the shared generator, so every peer draws the same one; whether the copy
+    // is special (one in SPECIAL_ODDS) is this machine's own draw. The table is left as it is.
+    static constexpr int SPECIAL_ODDS = 5000;
+    Card_entry pick() const;
+
     // Puts the compressed collection under "Wobbloid", "owned" of the save file in memory.
     void save_to_file() const;
     // Reads the collection from the save file in memory, keeping the sound entries only.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -123,4 +125,40 @@ TEST(Wobbloid_test, HostileCollectionsKeepOnlyCardsWithAFlag) {
     wobbloid().owned[2] = true;
     wobbloid().load_from_file();
     EXPECT_TRUE(wobbloid().owned.empty());
+}
+
+TEST(Wobbloid_test, DrawsFollowTheWeightsAndEveryPeerDrawsTheSameCards) {
+    std::vector<std::vector<int>> drawn_by_app;
+    std::map<PRNG::Proba, int> by_class;
+    int special = 0;
+    for (uint64_t local_seed : {11u, 12u}) {
+        App_setup setup;
+        setup.seed = local_seed;
+        Test_app app(setup);
+        app.start();
+        app.app().shared_random().seed(2024);
+        const std::vector<Card_entry> table = wobbloid().list;
+        std::vector<int>& numbers = drawn_by_app.emplace_back();
+        for (int draw = 0; draw < 34200; ++draw) {
+            const Card_entry card = wobbloid().pick();
+            numbers.push_back(card.number);
+            if (local_seed == 11) {
+                ++by_class[card.proba];
+                special += card.special;
+            }
+        }
+        EXPECT_EQ(wobbloid().list, table);
+    }
+    EXPECT_EQ(drawn_by_app[0], drawn_by_app[1]);
+    // 1000, 2100, 300 and 20 in 3420: within five standard deviations of what is expected.
+    struct Expected {
+        PRNG::Proba proba;
+        double count;
+    };
+    for (const Expected e : {Expected{PRNG::DOMINANT, 10000}, Expected{PRNG::VERY_COMMON, 21000},
+                             Expected{PRNG::COMMON, 3000}, Expected{PRNG::RARE, 200}}) {
+        const double p = e.count / 34200;
+        EXPECT_NEAR(by_class[e.proba], e.count, 5 * std::sqrt(34200 * p * (1 - p))) << e.proba;
+    }
+    EXPECT_LT(special, 30);  // about 7 expected
 }
