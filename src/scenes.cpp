@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "pimlet/titles.h"
 #include "ui/dialog.h"
 #include "ui/menu/credits_menu.h"
 #include "ui/menu/main_menu.h"
@@ -17,7 +18,8 @@ void register_scenes(Scene_registry& scenes) {
     register_main_menu(scenes);
     register_support_button(scenes);
     register_placeholder_menus(scenes);
-    // The screens of the career, the cards and the credits.
+    // The screens of the career, the cards and the credits, and the titles' icon.
+    register_title_icon_scene(scenes);
     register_statistics_scene(scenes);
     register_wobbloid_menu_scene(scenes);
     register_credits_menu_scene(scenes);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app.h"
+#include "engine/resources/scene_registry.h"
 #include "engine/scene/sprite2d.h"
 #include "engine/ui/label.h"
 #include "engine/ui/theme.h"
@@ -165,6 +166,11 @@ std::unique_ptr<Control> build_title_icon() {
     sprite.region_enabled = true;
     sprite.region_rect = {{0, 0}, {icons::cell, icons::cell}};
     return icon;
+}
+
+void register_title_icon_scene(Scene_registry& scenes) {
+    scenes.add(std::string(Titles::ICON_SCENE), {},
+               [](const Loaded_files&) -> std::unique_ptr<Node> { return build_title_icon(); });
 }
 
 std::unique_ptr<Control> Titles::make_icon(Type type) {

@@ -12,6 +12,7 @@
 
 class Control;
 class Label;
+class Scene_registry;
 class Theme;
 
 // The player's career: counters, the modes played to the end and every title and achievement earned.
@@ -68,6 +69,7 @@ class Titles : public Node {
     };
     static constexpr int NB_TITLES = NONE;
     static constexpr int NB_ACHIEVEMENTS = UNKNOWN;
+    static constexpr std::string_view ICON_SCENE = "ui/title_icon";
 
     static const Progress_record DEFAULT_SAVE;
     // Below this save file version the recess counts as played: older games had no record of it.
@@ -101,5 +103,6 @@ class Titles : public Node {
 // The scene "ui/title_icon": a 100-pixel cell of the icon sheet, at its own size, with the sheet's
 // region in its child "Icon".
 std::unique_ptr<Control> build_title_icon();
+void register_title_icon_scene(Scene_registry& scenes);
 
 Titles& titles();

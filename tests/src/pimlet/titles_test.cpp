@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "test_app.h"
 #include "utils/config.h"
+#include "utils/load.h"
 #include "utils/utils.h"
 
 namespace {
@@ -169,6 +170,9 @@ TEST(Titles_test, IconsCutTheirCellAndLabelsShowTheTranslatedName) {
         EXPECT_EQ(sprite->region_rect, icon.region);
         EXPECT_EQ(icon.icon->get_minimum_size(), (Vector2{100, 100}));
     }
+    Result<Loaded_scene> scene = load().scene(Titles::ICON_SCENE);
+    ASSERT_TRUE(scene);
+    EXPECT_NE(scene.value().instantiate()->get_node_as<Sprite2D>("Icon"), nullptr);
     EXPECT_EQ(Titles::make_label(Titles::BULLY)->text, "Bully");
     EXPECT_EQ(Titles::make_ach_label(Titles::UNKNOWN)->text, " ");
     EXPECT_EQ(Titles::make_ach_label(Titles::JACK_OF_ALL_TRADES)->text, "Jack of\nall trades");
