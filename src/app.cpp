@@ -27,6 +27,7 @@
 #include "network/server.h"
 #include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
+#include "pimlet/titles.h"
 #include "scenes.h"
 #include "ui/menu.h"
 #include "ui/music.h"
@@ -38,6 +39,7 @@
 #include "utils/load.h"
 #include "utils/options.h"
 #include "utils/utils.h"
+#include "wobbloid/wobbloid.h"
 
 namespace {
 
@@ -164,6 +166,8 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     music_ = &add_service<Music>(
         *audio_, setup_.sound_loader ? setup_.sound_loader : Music::resource_loader(*resources_, *decoders_));
     season_ = &add_service<Season>();
+    titles_ = &add_service<Titles>();
+    wobbloid_ = &add_service<Wobbloid>();
     pimlet_config_ = &add_service<Pimlet_config>();
     // Headless runs stay silent and start fast; the real program streams the pimlets' sound banks.
     if (!setup_.headless) stream_pimlet_sounds();
@@ -399,6 +403,12 @@ Music& music() {
 }
 Season& season() {
     return App::current().season();
+}
+Titles& titles() {
+    return App::current().titles();
+}
+Wobbloid& wobbloid() {
+    return App::current().wobbloid();
 }
 Pimlet_config& pimlet_config() {
     return App::current().pimlet_config();

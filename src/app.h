@@ -40,8 +40,10 @@ class SceneTree;
 class Season;
 class Server;
 class Timeline;
+class Titles;
 class Translation_catalogue;
 class Utils;
+class Wobbloid;
 
 struct Pcm;
 
@@ -144,6 +146,8 @@ class App {
     Server& server() { return *server_; }
     Timeline& timeline() { return *timeline_; }
     Music& music() { return *music_; }
+    Titles& titles() { return *titles_; }
+    Wobbloid& wobbloid() { return *wobbloid_; }
     // What every menu screen of this run shares (their theme and page doodles), made on first use.
     Menu_run_data& menu_run_data();
 
@@ -204,6 +208,8 @@ class App {
     Server* server_ = nullptr;
     Timeline* timeline_ = nullptr;
     Music* music_ = nullptr;
+    Titles* titles_ = nullptr;
+    Wobbloid* wobbloid_ = nullptr;
     std::unique_ptr<Menu_run_data> menu_run_data_;
 
     std::vector<std::string> started_services_;

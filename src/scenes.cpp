@@ -3,12 +3,16 @@
 #include "engine/resources/scene_registry.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
+#include "pimlet/titles.h"
 #include "ui/camera.h"
 #include "ui/dialog.h"
+#include "ui/menu/credits_menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/placeholder_menu.h"
+#include "ui/menu/statistics.h"
 #include "ui/menu/support_button.h"
 #include "ui/menu/title_screen.h"
+#include "ui/menu/wobbloid_menu.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
@@ -21,4 +25,9 @@ void register_scenes(Scene_registry& scenes) {
     register_main_menu(scenes);
     register_support_button(scenes);
     register_placeholder_menus(scenes);
+    // The screens of the career, the cards and the credits, and the titles' icon.
+    register_title_icon_scene(scenes);
+    register_statistics_scene(scenes);
+    register_wobbloid_menu_scene(scenes);
+    register_credits_menu_scene(scenes);
 }

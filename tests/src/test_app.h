@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app.h"
+#include "engine/i18n/translation.h"
 
 // A headless App over a fresh data folder of its own, with its output captured.
 class Test_app {
@@ -78,3 +79,12 @@ class Test_app {
     std::unique_ptr<App> app_;
     std::unique_ptr<App::Scope> scope_;
 };
+
+// One language's texts alone, without the English ones to fall back on: whether a text exists in it.
+inline Translation_catalogue catalogue_of(const std::string& locale) {
+    Translation_catalogue catalogue;
+    EXPECT_TRUE(
+        catalogue.load_file(std::filesystem::path(QUIMPA_RESOURCE_DIR) / "translations" / (locale + ".txt")));
+    catalogue.set_locale(locale);
+    return catalogue;
+}

@@ -219,6 +219,46 @@ inline constexpr Rect hover{160, 0, 160, 160};
 inline constexpr Rect pressed{320, 0, 160, 160};
 }  // namespace support_button
 
+// The collectible cards. Frames on the card sheet and inner areas on their own sheet share the card's
+// cell and are cut by x: standard face, special face, back (frames only). Standard frames and every inner
+// area are drawn light for the card's tints; the special frame and the back keep their own colours.
+namespace cards {
+inline constexpr Picture sheet{"assets/wobbloid/cards.png", 1200, 1000};
+inline constexpr Picture inside_sheet{"assets/wobbloid/card_inside.png", 800, 560};
+inline constexpr int width = 400;
+inline constexpr int height = 560;
+inline constexpr int standard_x = 0;
+inline constexpr int special_x = 400;
+inline constexpr int back_x = 800;
+constexpr Rect frame(int x) {
+    return {x, 0, width, height};
+}
+// Attribute icons by the attribute's number, then the face's and the back's stars and the logo.
+inline constexpr int icon = 100;
+constexpr Rect attribute_icon(int attribute) {
+    return {0, 600 + icon * attribute, icon, icon};
+}
+inline constexpr Rect star{100, 600, icon, icon};
+inline constexpr Rect back_star{200, 600, icon, icon};
+inline constexpr Rect logo{300, 600, icon, icon};
+// Where the face's parts go, from the card's centre.
+inline constexpr Rect window{-160, -196, 320, 370};  // the inner area that the picture fills
+inline constexpr int name_y = -232;                  // centre of the name's line, 270 wide at most
+inline constexpr int footer_y = 222;                 // centre of the row of icon, stars and number
+inline constexpr int back_number_y = 120;
+inline constexpr int back_stars_y = 200;
+
+// The creatures: 13 columns by 4 rows, card n at column (n - 1) mod 13 and row (n - 1) div 13.
+inline constexpr Picture pictures{"assets/wobbloid/wobbloids.png", 4030, 1760};
+inline constexpr int picture_w = 310;
+inline constexpr int picture_h = 440;
+inline constexpr int columns = 13;
+constexpr Rect picture(int number) {
+    return {(number - 1) % columns * picture_w, (number - 1) / columns * picture_h, picture_w, picture_h};
+}
+inline constexpr double picture_scale = 0.8;  // on the face, to fit the window
+}  // namespace cards
+
 // The pimlets' seven sheets on the 100-pixel grid. A style is a strip of cells whose top is at 100 x its
 // row; the tables space hair and heads two rows apart. Every cell is drawn about its centre, which the
 // rig puts at the joint offsets below; views face right, the rig mirrors them for the left.
@@ -599,6 +639,9 @@ inline constexpr std::array<Picture, 41> all_pictures{
     input_icons::picture,
     title_icons::picture,
     support_button::picture,
+    cards::sheet,
+    cards::inside_sheet,
+    cards::pictures,
     pimlet_sheets::pictures[0],
     pimlet_sheets::pictures[1],
     pimlet_sheets::pictures[2],

@@ -38,6 +38,9 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {input_icons::picture, draw_input_icons},
     {title_icons::picture, draw_title_icons},
     {support_button::picture, draw_support_button},
+    {cards::sheet, draw_card_sheet},
+    {cards::inside_sheet, draw_card_insides},
+    {cards::pictures, draw_wobbloids},
     {pimlet_sheets::pictures[0], draw_pimlet<pimlet_sheets::BASE>},
     {pimlet_sheets::pictures[1], draw_pimlet<pimlet_sheets::VARIANT>},
     {pimlet_sheets::pictures[2], draw_pimlet<pimlet_sheets::VARIANT2>},
@@ -58,6 +61,14 @@ constexpr bool same_order() {
     return true;
 }
 static_assert(same_order(), "every picture has its sheet, in the same order");
+
+// Names that outlive the call, for the contact sheet's cells.
+const std::array<std::string, cards::columns* 4> number_names = [] {
+    std::array<std::string, cards::columns * 4> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::to_string(i + 1);
+    return names;
+}();
 
 std::string_view layout_name(input_icons::Pad_layout layout) {
     switch (layout) {
@@ -96,6 +107,27 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
         return {{"Drawing_L", notebook::left_drawing},
                 {"Drawing_R", notebook::right_drawing},
                 {"Version", notebook::version_label}};
+    }
+    if (picture.path == cards::sheet.path) {
+        return {{"standard", cards::frame(cards::standard_x)},
+                {"special", cards::frame(cards::special_x)},
+                {"back", cards::frame(cards::back_x)},
+                {"STRENGTH", cards::attribute_icon(0)},
+                {"TOUGHNESS", cards::attribute_icon(1)},
+                {"STAMINA", cards::attribute_icon(2)},
+                {"PRECISION", cards::attribute_icon(3)},
+                {"star", cards::star},
+                {"back_star", cards::back_star},
+                {"logo", cards::logo}};
+    }
+    if (picture.path == cards::inside_sheet.path) {
+        return {{"standard", cards::frame(cards::standard_x)}, {"special", cards::frame(cards::special_x)}};
+    }
+    if (picture.path == cards::pictures.path) {
+        std::vector<Named_rect> cells;
+        for (int number = 1; number <= cards::columns * 4; ++number)
+            cells.push_back({number_names[static_cast<size_t>(number - 1)], cards::picture(number)});
+        return cells;
     }
     if (picture.path == title_icons::picture.path) {
         std::vector<Named_rect> cells;

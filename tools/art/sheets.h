@@ -59,6 +59,10 @@ void draw_input_icons(cairo_t* cr);
 void draw_title_icons(cairo_t* cr);
 void draw_support_button(cairo_t* cr);
 
+void draw_card_sheet(cairo_t* cr);
+void draw_card_insides(cairo_t* cr);
+void draw_wobbloids(cairo_t* cr);
+
 void draw_pimlet_sheet(cairo_t* cr, pimlet_sheets::Sheet sheet);
 template <pimlet_sheets::Sheet sheet>
 void draw_pimlet(cairo_t* cr) {

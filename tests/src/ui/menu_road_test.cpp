@@ -24,6 +24,9 @@ const std::vector<Road>& roads() {
     static const std::vector<Road> all = {
         {"Play_game", Main_menu::PLAY_GAME_MENU, "Play_game_menu", "Back"},
         {"Options", Main_menu::OPTIONS_MENU, "Options_menu", "Back"},
+        {"Statistics", Main_menu::STATISTICS, "Statistics", "Ok"},
+        {"Wobbloid_card", Main_menu::WOBBLOID_MENU, "Wobbloid_menu", "Ok"},
+        {"Credits", Main_menu::CREDITS_MENU, "Credits_menu", "Ok"},
     };
     return all;
 }

@@ -37,6 +37,10 @@ std::vector<Shot> shots() {
         {Main_menu::SCENE, {"Play", "Statistics", "Wobbloid cards", "Options", "Credits", "Quit", "v4.0"}},
         {Main_menu::PLAY_GAME_MENU, {"Play", "Back"}},
         {Main_menu::OPTIONS_MENU, {"Options", "Back"}},
+        {Main_menu::STATISTICS,
+         {"Statistics", "Achievements (0/25)", "Games completed:\u00a0", "0 / 52", "Back"}},
+        {Main_menu::WOBBLOID_MENU, {"Wobbloid cards (1/7)", "1", "8", "Back"}},
+        {Main_menu::CREDITS_MENU, {"Credits", "SDL2", "libvorbis", "Thank you for playing!", "Back"}},
     };
 }
 
