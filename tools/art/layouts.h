@@ -608,7 +608,7 @@ inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", pat
 }  // namespace teleport
 
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 41> all_pictures{
+inline constexpr std::array all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
