@@ -97,6 +97,6 @@ void Credits_menu::_on_ok_pressed() {
 }
 
 void register_credits_menu_scene(Scene_registry& scenes) {
-    scenes.add(std::string(Credits_menu::SCENE), {},
+    scenes.add(Main_menu::CREDITS_MENU, {},
                [](const Loaded_files&) { return std::make_unique<Credits_menu>(); });
 }

@@ -15,8 +15,6 @@ class TextureRect;
 // Who made the game and with what, with links to their pages.
 class Credits_menu : public Menu {
   public:
-    static constexpr std::string_view SCENE = "ui/menu/credits_menu";
-
     Credits_menu();
 
     Label& title;

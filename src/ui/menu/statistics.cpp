@@ -93,6 +93,5 @@ void Statistics::_on_ok_pressed() {
 }
 
 void register_statistics_scene(Scene_registry& scenes) {
-    scenes.add(std::string(Statistics::SCENE), {},
-               [](const Loaded_files&) { return std::make_unique<Statistics>(); });
+    scenes.add(Main_menu::STATISTICS, {}, [](const Loaded_files&) { return std::make_unique<Statistics>(); });
 }

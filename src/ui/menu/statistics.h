@@ -14,7 +14,6 @@ class Scene_registry;
 // titles and achievements, the ones not earned yet kept secret.
 class Statistics : public Menu {
   public:
-    static constexpr std::string_view SCENE = "ui/menu/statistics";
     static constexpr int CELL_FONT_SIZE = 18;
     static constexpr double CELL_LABEL_WIDTH = 180;
     static constexpr int GRID_COLUMNS = 5;

@@ -115,6 +115,6 @@ void Wobbloid_menu::_on_ok_pressed() {
 }
 
 void register_wobbloid_menu_scene(Scene_registry& scenes) {
-    scenes.add(std::string(Wobbloid_menu::SCENE), {},
+    scenes.add(Main_menu::WOBBLOID_MENU, {},
                [](const Loaded_files&) { return std::make_unique<Wobbloid_menu>(); });
 }

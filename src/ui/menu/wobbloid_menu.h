@@ -15,7 +15,6 @@ class Wobbloid_card;
 // until it is collected.
 class Wobbloid_menu : public Menu {
   public:
-    static constexpr std::string_view SCENE = "ui/menu/wobbloid_menu";
     static constexpr double CARD_SCALE = 0.56;
 
     Wobbloid_menu();

@@ -27,8 +27,8 @@ namespace {
 class Career_screens_test : public Ui_test {
   protected:
     template <class Screen_type>
-    Screen_type& open() {
-        Node* opened = load().open_main_scene(Screen_type::SCENE);
+    Screen_type& open(std::string_view scene) {
+        Node* opened = load().open_main_scene(scene);
         EXPECT_NE(opened, nullptr);
         step();
         return *dynamic_cast<Screen_type*>(opened);
@@ -50,7 +50,7 @@ const Label& cell_label(const Node& cell) {
 
 TEST_F(Career_screens_test, StatisticsOfAnEmptyRecordShowZerosAndTwentyFiveSecrets) {
     start();
-    Statistics& screen = open<Statistics>();
+    Statistics& screen = open<Statistics>(Main_menu::STATISTICS);
     EXPECT_EQ(screen.ach_title.text, "Achievements (0/25)");
     EXPECT_EQ(screen.career.get_text(), statistics_text::career(Progress_record{}, 0, 52));
     EXPECT_NE(screen.career.get_parsed_text().find("Wobbloid cards:\u00a00 / 52"), std::string::npos);
@@ -71,7 +71,7 @@ TEST_F(Career_screens_test, StatisticsShowTheEarnedTitlesAndAchievementsByName) 
     for (const char* name : {"SPRINTER", "TEACHERS_PET", "JACK_OF_ALL_TRADES", "WOBBLOLORD"})
         titles().save.achievements.insert(name);
     wobbloid().owned = {{1, false}, {2, true}};
-    Statistics& screen = open<Statistics>();
+    Statistics& screen = open<Statistics>(Main_menu::STATISTICS);
     EXPECT_EQ(screen.ach_title.text, "Achievements (4/25)");
     EXPECT_NE(screen.career.get_parsed_text().find("Fun:\u00a0100\n"), std::string::npos);
     EXPECT_NE(screen.career.get_parsed_text().find("Wobbloid cards:\u00a02 / 52"), std::string::npos);
@@ -99,7 +99,7 @@ TEST_F(Career_screens_test, StatisticsShowTheEarnedTitlesAndAchievementsByName) 
 
 TEST_F(Career_screens_test, TheAlbumOpensOnItsFirstPageWithTheBacksOfCardsNotCollected) {
     start();
-    Wobbloid_menu& album = open<Wobbloid_menu>();
+    Wobbloid_menu& album = open<Wobbloid_menu>(Main_menu::WOBBLOID_MENU);
     EXPECT_EQ(album.nb_pages, 7);
     EXPECT_EQ(album.page, 0);
     EXPECT_EQ(album.title.text, "Wobbloid cards (1/7)");
@@ -125,7 +125,7 @@ TEST_F(Career_screens_test, TheAlbumOpensOnItsFirstPageWithTheBacksOfCardsNotCol
 TEST_F(Career_screens_test, TheLastPageHoldsFourCardsAndTheFocusLeavesTheHiddenTurnButton) {
     start();
     wobbloid().owned = {{49, true}, {52, false}};
-    Wobbloid_menu& album = open<Wobbloid_menu>();
+    Wobbloid_menu& album = open<Wobbloid_menu>(Main_menu::WOBBLOID_MENU);
     album.init_page(5);
     album.turn_right.grab_focus();
     album._on_turn_right_pressed();
@@ -158,14 +158,14 @@ TEST_F(Career_screens_test, AnAlbumOpenedAgainShowsEachPageWithTheSameTilts) {
     start();
     std::vector<double> first;
     {
-        Wobbloid_menu& album = open<Wobbloid_menu>();
+        Wobbloid_menu& album = open<Wobbloid_menu>(Main_menu::WOBBLOID_MENU);
         album.init_page(3);
         for (const Wobbloid_card* card : album.cards)
             first.push_back(card->rotation);
         album.queue_free();
         step();
     }
-    Wobbloid_menu& again = open<Wobbloid_menu>();
+    Wobbloid_menu& again = open<Wobbloid_menu>(Main_menu::WOBBLOID_MENU);
     EXPECT_EQ(again.page, 0);
     again.init_page(3);
     for (size_t i = 0; i < again.cards.size(); ++i)
@@ -175,7 +175,7 @@ TEST_F(Career_screens_test, AnAlbumOpenedAgainShowsEachPageWithTheSameTilts) {
 
 TEST_F(Career_screens_test, CreditsOpenOnlyWebLinks) {
     start();
-    Credits_menu& credits = open<Credits_menu>();
+    Credits_menu& credits = open<Credits_menu>(Main_menu::CREDITS_MENU);
     EXPECT_TRUE(credits.ok.has_focus());
     EXPECT_TRUE(preloads_main_menu());
     for (const char* library : {"SDL2", "ENet", "libdeflate", "libvorbis", "cairo", "DejaVu"})
@@ -198,7 +198,7 @@ TEST_F(Career_screens_test, TheDevelopmentSwitchRevealsEveryCardOfTheAlbum) {
     start();
     debug().SHOW_ALL_WOBBLOID_CARDS = true;
     wobbloid().owned = {{2, true}};
-    Wobbloid_menu& album = open<Wobbloid_menu>();
+    Wobbloid_menu& album = open<Wobbloid_menu>(Main_menu::WOBBLOID_MENU);
     for (const Wobbloid_card* card : album.cards) {
         const std::string number = std::to_string(card->wobbloid.number);
         EXPECT_EQ(card->get_node_as<Label>("Number")->text,
