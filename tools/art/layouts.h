@@ -666,17 +666,20 @@ constexpr Rect cuddly_toy_floor(int variant) {
 // Hold points by view, from the centre of an arm's cell (its shoulder). Left arms are drawn where they stand
 // (not mirrored): the left rope arm's hand is the right one's with x negated in the down and up views.
 using Hold = std::array<pimlet_sheets::Offset, views>;
-inline constexpr Hold wand_hand{{{22, -22}, {26, -22}, {30, -20}, {22, -22}, {22, -22}}};  // "Wand"
-inline constexpr Hold rope_hand{{{-30, 22}, {-22, 24}, {8, 26}, {-22, 24}, {-30, 22}}};    // "Handle"
+inline constexpr Hold wand_hand{
+    {{22, 8}, {26, 8}, {30, 6}, {22, 8}, {22, 8}}};  // "Wand", its ring at the mouth
+inline constexpr Hold rope_hand{{{-30, 22}, {-22, 24}, {8, 26}, {-22, 24}, {-30, 22}}};  // "Handle"
 inline constexpr Hold rope_hand_l{{{30, 22}, {22, 24}, {14, 26}, {22, 24}, {30, 22}}};
 inline constexpr Hold yoyo_hand{{{-4, 30}, {8, 28}, {16, 26}, {8, 28}, {-4, 30}}};  // the yoyo's pivot
-inline constexpr Hold console_hand{{{20, 16}, {24, 16}, {22, 14}, {18, 14}, {16, 14}}};
-inline constexpr Hold console_back_hand{{{-20, 16}, {10, 16}, {16, 14}, {10, 14}, {-16, 14}}};
+// The hands of "Arm_console" and "Back_arm" on the ends of the console.
+inline constexpr Hold console_hand{{{4, 18}, {24, 16}, {22, 14}, {18, 14}, {4, 18}}};
+inline constexpr Hold console_back_hand{{{-4, 18}, {10, 16}, {16, 14}, {10, 14}, {-4, 18}}};
+// Where the cuddly toy ("Cuddly_toy", under "Arms_toy") and the console sit, from the torso's centre: in
+// front of the chest, so further forwards in the turned views.
+inline constexpr Hold hugged{{{0, 8}, {8, 8}, {16, 8}, {8, 8}, {0, 8}}};
+inline constexpr Hold held_console{{{0, 6}, {10, 6}, {20, 4}, {10, 6}, {0, 6}}};
 // The handle's "Marker" (where the rope leaves it), from the handle's centre: its bottom end.
 inline constexpr pimlet_sheets::Offset handle_marker{0, 18};
-// Where the cuddly toy and the console sit on the torso, from the torso's centre.
-inline constexpr pimlet_sheets::Offset hugged{0, 8};
-inline constexpr pimlet_sheets::Offset held_console{0, 6};
 // The ball: its ground shadow, the tinted "Back" that turns as it rolls and the untinted "Sprite" (outline
 // and shine, clear inside) over it; all three centred on the ball, which is 64 pixels across.
 inline constexpr Rect ball_shadow{600, 0, cell, cell};

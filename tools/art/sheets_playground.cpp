@@ -529,14 +529,18 @@ void fence_parts(cairo_t* cr) {
             picket(cr, x, 30, 190, 30);
     });
     in_rect(cr, fences::side, [cr] {
-        // Seen end on, the pickets line up going away, each a little higher and smaller.
-        for (int k = 4; k >= 0; --k) {
-            const double bottom = 390 - k * 70;
-            picket(cr, 34 + k * 2, bottom - 160 + k * 8, bottom, 30 - k * 2);
+        // Seen end on, the run goes up the screen: the rails behind, the pickets overlapping front to back.
+        ellipse(cr, 52, 388, 30, 8);
+        set_colour(cr, {0, 0, 0, 0.25});
+        cairo_fill(cr);
+        for (double x : {40.0, 62.0}) {
+            rounded_rect(cr, x, 60, 10, 300, 5);
+            fill_outlined(cr, tint_grey, 3);
         }
-        cairo_move_to(cr, 52, 110);
-        cairo_line_to(cr, 50, 330);
-        stroke(cr, tint_shade, 6);
+        for (int k = 0; k < 5; ++k) {
+            const double bottom = 168 + k * 56;
+            picket(cr, 36, bottom - 120, bottom, 30);
+        }
     });
     in_rect(cr, fences::post, [cr] {
         ellipse(cr, 50, 190, 34, 8);

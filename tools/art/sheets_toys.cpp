@@ -67,7 +67,7 @@ void yoyo_arm(cairo_t* cr, Turn turn, bool spinning) {
 
 void wand_arm(cairo_t* cr, Turn turn, bool right) {
     if (right) {
-        arm_to(cr, -4 + 4 * turn.side(), 16, wand_hand[turn.view]);
+        arm_to(cr, -6 + 4 * turn.side(), 18, wand_hand[turn.view]);
     } else {
         arm_to(cr, 8 - 10 * turn.side(), 12, {static_cast<int>(-14 + 30 * turn.side()), 20});
     }

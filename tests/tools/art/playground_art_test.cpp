@@ -70,8 +70,9 @@ TEST(Art_toys, every_view_of_every_body_part_is_drawn) {
     for (int frame = 0; frame < toys::yoyo_frames; ++frame)
         EXPECT_GT(opaque_pixels(image, toys::yoyo_frame(frame)), 400) << "yoyo frame " << frame;
     // The hold points stay inside the cells they are measured in.
-    for (const toys::Hold* hold : {&toys::wand_hand, &toys::rope_hand, &toys::rope_hand_l, &toys::yoyo_hand,
-                                   &toys::console_hand, &toys::console_back_hand}) {
+    for (const toys::Hold* hold :
+         {&toys::wand_hand, &toys::rope_hand, &toys::rope_hand_l, &toys::yoyo_hand, &toys::console_hand,
+          &toys::console_back_hand, &toys::hugged, &toys::held_console}) {
         for (const art::pimlet_sheets::Offset& at : *hold) {
             EXPECT_LT(std::abs(at.x), toys::cell / 2);
             EXPECT_LT(std::abs(at.y), toys::cell / 2);
@@ -149,6 +150,14 @@ TEST(Art_playground, grass_tiles_join_whichever_neighbour_shares_their_corners) 
         }
     }
     EXPECT_EQ(pairs, 2 * 16 * 4);
+    // The measure sees a seam that does not join: bare asphalt beside plain grass.
+    int mismatches = 0;
+    const art::Rect asphalt = playground::tiles::region(playground::tiles::grass_corners(0));
+    const art::Rect grass = playground::tiles::region(playground::tiles::grass_corners(15));
+    for (int t = 0; t < size; ++t)
+        mismatches +=
+            ground_at(image, asphalt.x + size - 1, asphalt.y + t) != ground_at(image, grass.x, grass.y + t);
+    EXPECT_GT(mismatches, size / 2);
     // Bare asphalt and plain grass are what they say.
     const art::Rect bare = playground::tiles::region(playground::tiles::grass_corners(0));
     const art::Rect full = playground::tiles::region(playground::tiles::grass_corners(15));
