@@ -898,13 +898,14 @@ struct Seasonal {
     Picture base;
     Picture picture;
 };
-inline constexpr std::array<Seasonal, 6> by_season{{
+inline constexpr std::array<Seasonal, 7> by_season{{
     {"spring", tiles::picture, {"assets/level/ground_tiles_spring.png", 1200, 2400}},
     {"spring", plants::picture, {"assets/level/plants_spring.png", 1000, 500}},
     {"fall", tiles::picture, {"assets/level/ground_tiles_fall.png", 1200, 2400}},
     {"fall", plants::picture, {"assets/level/plants_fall.png", 1000, 500}},
     {"winter", tiles::picture, {"assets/level/ground_tiles_winter.png", 1200, 2400}},
     {"winter", plants::picture, {"assets/level/plants_winter.png", 1000, 500}},
+    {"winter", school::picture, {"assets/level/school_winter.png", 1800, 1100}},
 }};
 
 // The named regions of the toys' and the playground's pictures (a seasonal picture has its base's); empty for
@@ -991,6 +992,7 @@ inline constexpr std::array all_pictures{
     playground::by_season[3].picture,
     playground::by_season[4].picture,
     playground::by_season[5].picture,
+    playground::by_season[6].picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

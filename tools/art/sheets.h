@@ -82,6 +82,7 @@ void draw_ground_tiles_spring(cairo_t* cr);
 void draw_ground_tiles_fall(cairo_t* cr);
 void draw_ground_tiles_winter(cairo_t* cr);
 void draw_school(cairo_t* cr);
+void draw_school_winter(cairo_t* cr);
 void draw_school_parts(cairo_t* cr);
 void draw_fences(cairo_t* cr);
 void draw_supports(cairo_t* cr);

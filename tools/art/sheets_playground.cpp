@@ -24,6 +24,8 @@ constexpr Colour trunk = rgb8(128, 84, 52);
 constexpr Colour snow = rgb8(250, 252, 255);
 constexpr Colour snow_shadow = rgb8(196, 214, 240);
 constexpr Colour soil = rgb8(124, 86, 60);
+// The doorway's arch is a half circle whose top touches the top of the door's place.
+constexpr double arch_y = playground::school::door_place.w / 2.0;
 
 enum class Season { SUMMER, SPRING, FALL, WINTER };
 
@@ -340,8 +342,8 @@ void draw_tiles(cairo_t* cr, Season season) {
     }
 }
 
-// The brick building, its doorway left dark for the door layers.
-void building(cairo_t* cr) {
+// The brick building, its doorway left dark for the door layers; in winter snow lies on the roof and sills.
+void building(cairo_t* cr, bool winter) {
     constexpr double left = 60;
     constexpr double right = 1740;
     constexpr double top = 300;
@@ -372,6 +374,15 @@ void building(cairo_t* cr) {
     // Roof with a clock gable over the door.
     polygon(cr, {left - 50, top + 6, right + 50, top + 6, right - 80, top - 150, left + 80, top - 150});
     fill_outlined(cr, roof);
+    if (winter) {
+        cairo_move_to(cr, left - 30, top - 20);
+        for (int k = 0; k <= 16; ++k)
+            cairo_line_to(cr, left - 30 + k * (right - left + 60) / 16, top - 20 + (k % 2) * 14);
+        cairo_line_to(cr, right - 80, top - 150);
+        cairo_line_to(cr, left + 80, top - 150);
+        cairo_close_path(cr);
+        fill_outlined(cr, snow);
+    }
     const double cx = 900;
     polygon(cr, {cx - 220, top + 6, cx + 220, top + 6, cx, top - 260});
     fill_outlined(cr, brick);
@@ -399,19 +410,23 @@ void building(cairo_t* cr) {
             stroke(cr, ink, 4);
             rounded_rect(cr, wx - 10, wy + 146, 150, 14, 4);
             fill_outlined(cr, tint_grey, 3);
+            if (winter) {
+                rounded_rect(cr, wx - 8, wy + 134, 146, 16, 8);
+                fill_outlined(cr, snow, 3);
+            }
         }
     }
     // The doorway: an arch of stone round a dark opening that the door layers cover.
     const Rect d = school::door_place;
     cairo_move_to(cr, d.x - 24, d.y + d.h);
-    cairo_line_to(cr, d.x - 24, d.y + 130);
-    cairo_arc(cr, d.x + d.w / 2.0, d.y + 130, d.w / 2.0 + 24, pi, 2 * pi);
+    cairo_line_to(cr, d.x - 24, d.y + arch_y);
+    cairo_arc(cr, d.x + d.w / 2.0, d.y + arch_y, d.w / 2.0 + 24, pi, 2 * pi);
     cairo_line_to(cr, d.x + d.w + 24, d.y + d.h);
     cairo_close_path(cr);
     fill_outlined(cr, rgb8(200, 192, 184));
     cairo_move_to(cr, d.x, d.y + d.h);
-    cairo_line_to(cr, d.x, d.y + 130);
-    cairo_arc(cr, d.x + d.w / 2.0, d.y + 130, d.w / 2.0, pi, 2 * pi);
+    cairo_line_to(cr, d.x, d.y + arch_y);
+    cairo_arc(cr, d.x + d.w / 2.0, d.y + arch_y, d.w / 2.0, pi, 2 * pi);
     cairo_line_to(cr, d.x + d.w, d.y + d.h);
     cairo_close_path(cr);
     fill_outlined(cr, rgb8(50, 40, 56));
@@ -424,8 +439,8 @@ void building(cairo_t* cr) {
 // A door the size of the doorway, drawn in its own region.
 void door_arch(cairo_t* cr, const Rect& r) {
     cairo_move_to(cr, 0, r.h);
-    cairo_line_to(cr, 0, 130);
-    cairo_arc(cr, r.w / 2.0, 130, r.w / 2.0, pi, 2 * pi);
+    cairo_line_to(cr, 0, arch_y);
+    cairo_arc(cr, r.w / 2.0, arch_y, r.w / 2.0, pi, 2 * pi);
     cairo_line_to(cr, r.w, r.h);
     cairo_close_path(cr);
 }
@@ -464,8 +479,8 @@ void open_door(cairo_t* cr) {
     cairo_restore(cr);
     stroke(cr, ink, outline_width);
     // The two leaves swung back against the frame.
-    polygon(cr, {0, 60, 40, 100, 40, h - 20, 0, h});
-    polygon(cr, {w, 60, w - 40, 100, w - 40, h - 20, w, h});
+    polygon(cr, {0, arch_y, 40, arch_y + 30, 40, h - 20, 0, h});
+    polygon(cr, {w, arch_y, w - 40, arch_y + 30, w - 40, h - 20, w, h});
     fill_outlined(cr, bright(BLUE));
 }
 
@@ -951,7 +966,10 @@ void draw_ground_tiles_winter(cairo_t* cr) {
 }
 
 void draw_school(cairo_t* cr) {
-    building(cr);
+    building(cr, false);
+}
+void draw_school_winter(cairo_t* cr) {
+    building(cr, true);
 }
 
 void draw_school_parts(cairo_t* cr) {

@@ -36,9 +36,9 @@ TEST(Art_playground, named_regions_lie_in_their_pictures_are_drawn_and_share_no_
                     << picture.path << " " << regions[i].name << " and " << regions[j].name;
         }
     }
-    // The toys, the tiles with their three seasons, the school and its parts, fences, supports, plants with
-    // their seasons, butterflies, leaves and decorations.
-    EXPECT_EQ(pictures_with_regions, 16);
+    // The toys, the tiles with their three seasons, the school with its winter and its parts, fences,
+    // supports, plants with their seasons, butterflies, leaves and decorations.
+    EXPECT_EQ(pictures_with_regions, 17);
 }
 
 TEST(Art_toys, every_view_of_every_body_part_is_drawn) {
