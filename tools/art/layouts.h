@@ -622,10 +622,10 @@ inline constexpr int floor_x = 500;
 // yoyo body; consoles and cuddly toys take y = 900 and y = 1500 plus 100 x their variant.
 inline constexpr int yoyo_arm_spinning_row = 0;  // open hand, the string hanging from it
 inline constexpr int yoyo_arm_stopped_row = 1;   // the hand closed on the yoyo's string
-inline constexpr int wand_arm_r_row = 2;         // "Arm_R_wand": the wand's hand up at the mouth
+inline constexpr int wand_arm_r_row = 2;         // "Arm_R_wand": the hand that holds the wand to the mouth
 inline constexpr int wand_arm_l_row = 3;         // "Arm_L_wand": the other hand on the tummy
 inline constexpr int wand_row = 4;               // "Wand", tinted; floor picture in column 5
-inline constexpr int hug_arms_row = 5;           // "Arms_toy": both arms round the cuddly toy, one sprite
+inline constexpr int hug_arms_row = 5;           // "Arms_toy": both arms round the cuddly toy, drawn over it
 inline constexpr int console_arm_row = 6;        // "Arm_console" frames 0 and 1 on rows 6 and 7
 inline constexpr int console_back_arm_row = 12;  // "Back_arm" frames 0 and 1 on rows 12 and 13
 inline constexpr int console_frames = 2;
@@ -681,7 +681,8 @@ inline constexpr Hold held_console{{{0, 6}, {10, 6}, {20, 4}, {10, 6}, {0, 6}}};
 // The handle's "Marker" (where the rope leaves it), from the handle's centre: its bottom end.
 inline constexpr pimlet_sheets::Offset handle_marker{0, 18};
 // The ball: its ground shadow, the tinted "Back" that turns as it rolls and the untinted "Sprite" (outline
-// and shine, clear inside) over it; all three centred on the ball, which is 64 pixels across.
+// and shine, clear inside), whose child "Back" is drawn behind it; all three centred on the ball, which is 64
+// pixels across.
 inline constexpr Rect ball_shadow{600, 0, cell, cell};
 inline constexpr Rect ball_back{700, 0, cell, cell};
 inline constexpr Rect ball_sprite{800, 0, cell, cell};

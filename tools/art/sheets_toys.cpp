@@ -242,17 +242,18 @@ void console_arm(cairo_t* cr, Turn turn, bool back, int frame) {
     arm_to(cr, hand.x * 0.3 + (back ? 4 : -4), 14, hand);
 }
 
-// A skipping rope's grip; the rope leaves it at its marker, the bottom end.
+// A skipping rope's grip, upright so that its marker, the bottom end, is where the rope leaves it; seen
+// from behind, the grip's back is plain.
 void handle(cairo_t* cr, Turn turn) {
-    const double tilt = (turn.view == 2 ? 0.3 : 0.15);
-    cairo_rotate(cr, tilt);
     rounded_rect(cr, -7, -20, 14, 36, 7);
     fill_outlined(cr, tint_white, 3);
-    for (double y : {-8.0, 2.0}) {
-        cairo_move_to(cr, -6, y);
-        cairo_line_to(cr, 6, y);
+    if (turn.front() >= 0) {
+        for (double y : {-8.0, 2.0}) {
+            cairo_move_to(cr, -6, y);
+            cairo_line_to(cr, 6, y);
+        }
+        stroke(cr, tint_shade, 2);
     }
-    stroke(cr, tint_shade, 2);
     rounded_rect(cr, -5, handle_marker.y - 4, 10, 6, 2);
     fill_outlined(cr, tint_grey, 2);
 }
