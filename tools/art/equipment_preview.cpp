@@ -178,6 +178,23 @@ void spring_rider_preview(cairo_t* cr, const Canvas& sheet, const Canvas& base, 
     cairo_restore(cr);
 }
 
+// A pusher standing at a holder's running position, its other arm reaching from the holder's bolt to its
+// shoulder.
+void pusher_at_holder(cairo_t* cr, const Canvas& sheet, const Canvas& base, const Look& look) {
+    namespace m = merry_go_round;
+    const int view = 1;
+    const Point hip = m::running_position + ps::joints::hip;
+    at(cr, hip, 0, [&] { rider(cr, base, view, look); });
+    const Point shoulder = hip + ps::joints::torso + Point{ps::joints::arm_spread[view], ps::joints::arm_y};
+    const double dx = shoulder.x - m::screw_place.x;
+    const double dy = shoulder.y - m::screw_place.y;
+    const double reach = std::hypot(dx, dy) / m::arm_marker.y;
+    at(cr, m::screw_place, std::atan2(-dx, dy), [&] {
+        cairo_scale(cr, 1, reach);
+        put(cr, sheet, m::arm_front, look.skin);
+    });
+}
+
 void merry_go_round_preview(cairo_t* cr, const Canvas& sheet, const Canvas& base, const Canvas& hints) {
     namespace m = merry_go_round;
     const Colour first = medium(CYAN);
@@ -198,22 +215,27 @@ void merry_go_round_preview(cairo_t* cr, const Canvas& sheet, const Canvas& base
         for (int i = 0; i < 4; ++i)
             angles[i] = turn + i * pi / 2;
         std::sort(angles.begin(), angles.end(), [](double a, double b) { return std::sin(a) < std::sin(b); });
-        int riders = 0;
+        // Two riders, a pusher at the holder on the right and one free holder.
+        const double pushed = turn;
+        int held = 0;
         for (double a : angles) {
             const double r = m::radius - 30;
             const Point rim{static_cast<int>(r * std::cos(a)), static_cast<int>(r / 2 * std::sin(a))};
             const bool left = std::cos(a) < 0;
+            const bool pusher = a == pushed;
             at(
                 cr, rim, 0,
                 [&] {
-                    const Colour tint = riders % 2 ? second : first;
+                    const Colour tint = held % 2 ? second : first;
                     at(cr, m::holder_center_place, 0, [&] { put(cr, sheet, m::holder_center, tint); });
-                    if (riders < 3) at(cr, m::saddle, 0, [&] { rider(cr, base, 0, looks[4 + riders % 2]); });
                     put(cr, sheet, m::holder_out, tint);
+                    if (!pusher && held < 2)
+                        at(cr, m::saddle, 0, [&] { rider(cr, base, 0, looks[4 + held]); });
+                    if (pusher) pusher_at_holder(cr, sheet, base, looks[1]);
                     at(cr, m::screw_place, 0, [&] { put(cr, sheet, m::screw); });
                 },
                 left);
-            ++riders;
+            held += !pusher;
         }
     });
     at(cr, {m::radius + 40, -200}, 0, [&] {

@@ -690,6 +690,8 @@ inline constexpr int front_dx = 200;
 inline constexpr std::array<Point, 4> designs{{{400, 500}, {800, 500}, {1200, 500}, {400, 700}}};
 inline constexpr std::array<std::string_view, 4> design_names{"horse", "duck", "ladybird", "dolphin"};
 inline constexpr Point seat_pivot{100, 160};
+// The designs are drawn at this scale of their handle and saddle numbers below.
+inline constexpr double design_scale = 0.88;
 constexpr Rect back(int design) {
     return {designs[design].x, designs[design].y, design_size, design_size};
 }
@@ -705,8 +707,8 @@ inline constexpr Point spring1{0, -14};
 inline constexpr Point spring_step{0, -22};
 inline constexpr int springs = 5;
 inline constexpr Point seat{0, -22};
-inline constexpr Point saddle{-10, -92};
-inline constexpr Point handle_l{30, -104};
+inline constexpr Point saddle{-9, -81};
+inline constexpr Point handle_l{26, -92};
 }  // namespace spring_rider
 
 // The merry-go-round: a round tray seen at the ground's 2:1 slant. "Base" (the tray's side and its shadow)
@@ -743,7 +745,7 @@ inline constexpr std::array<Part, 8> parts{circle,        quarter, base,      ho
 inline constexpr Point tray_top{0, -40};
 inline constexpr Point holder_out_place{0, 0};
 inline constexpr Point holder_center_place{-70, -20};
-inline constexpr Point screw_place{0, -140};
+inline constexpr Point screw_place{0, -92};
 inline constexpr Point saddle{-36, -20};
 inline constexpr Point running_position{60, 70};
 }  // namespace merry_go_round

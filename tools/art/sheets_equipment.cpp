@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "draw.h"
+#include "pimlet_draw.h"
 #include "sheets.h"
 
 namespace art {
@@ -502,7 +503,10 @@ void draw_spring_rider(cairo_t* cr) {
     for (int i = 0; i < static_cast<int>(designs.size()); ++i) {
         for (bool front : {false, true}) {
             const equipment::Part part{"", front ? s::front(i) : s::back(i), s::seat_pivot};
-            in_part(cr, part, [&] { designs[i](cr, front); });
+            in_part(cr, part, [&] {
+                cairo_scale(cr, s::design_scale, s::design_scale);
+                designs[i](cr, front);
+            });
         }
     }
 }
@@ -555,7 +559,7 @@ void draw_merry_go_round(cairo_t* cr) {
         fill_outlined(cr, metal_shade, thick);
     });
     const auto post = [&](double top_x) {
-        tube(cr, {0, 0, 0, -130, top_x * 0.3, -152, top_x, -160}, 12, tint_white, tint_grey);
+        tube(cr, {0, 0, 0, -80, top_x * 0.3, -100, top_x, -108}, 12, tint_white, tint_grey);
     };
     in_part(cr, m::holder_out, [&] {
         ellipse(cr, 0, 0, 12, 5);
@@ -565,7 +569,7 @@ void draw_merry_go_round(cairo_t* cr) {
     in_part(cr, m::holder_center, [&] {
         ellipse(cr, 0, 0, 12, 5);
         fill_outlined(cr, tint_shade, 3);
-        tube(cr, {0, 0, 0, -140}, 12, tint_white, tint_grey);
+        tube(cr, {0, 0, 0, -88}, 12, tint_white, tint_grey);
     });
     in_part(cr, m::screw, [&] {
         ellipse(cr, 0, 0, 15, 15);
@@ -576,26 +580,10 @@ void draw_merry_go_round(cairo_t* cr) {
     });
     for (bool back : {false, true}) {
         in_part(cr, back ? m::arm_back : m::arm_front, [&] {
-            const double len = m::arm_marker.y;
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, 0, len);
-            stroke(cr, ink, 18 + 2 * thick);
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, 0, len);
-            stroke(cr, tint_white, 18);
-            ellipse(cr, 0, 0, 15, 13);
-            fill_outlined(cr, tint_white, thick);
-            // The fist around the bar: its fingers when seen from the front, its knuckles from the back.
-            for (int i = 0; i < 3; ++i) {
-                const double x = -8 + i * 8;
-                if (back) {
-                    dot(cr, x, -5, 2.2, tint_shade);
-                } else {
-                    cairo_move_to(cr, x, -9);
-                    cairo_line_to(cr, x, 3);
-                    stroke(cr, tint_shade, 2.5);
-                }
-            }
+            // A pimlet's arm, as long as the reach from the handle to the shoulder; the fist shows its thumb
+            // from the front and hides it from the back.
+            pimlet::limb(cr, {0, 0, 0, static_cast<double>(m::arm_marker.y)}, 12, tint_white);
+            pimlet::hand(cr, {back ? 4 : 0});
         });
     }
 }
