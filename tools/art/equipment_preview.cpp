@@ -269,7 +269,7 @@ bool draw_equipment_preview(cairo_t* cr, const std::vector<Drawn_sheet>& drawn, 
     cairo_line_to(cr, width, ground + 120);
     stroke(cr, rgb8(245, 240, 225), 10);
     const Canvas& pimlets = *base;
-    at(cr, {static_cast<int>(width * 0.14), static_cast<int>(ground)}, 0,
+    at(cr, {static_cast<int>(width * 0.15), static_cast<int>(ground)}, 0,
        [&] { swing_preview(cr, *swing_sheet, pimlets); });
     at(cr, {static_cast<int>(width * 0.39), static_cast<int>(ground)}, 0,
        [&] { see_saw_preview(cr, *see_saw_sheet, pimlets, *hints); });

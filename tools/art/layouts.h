@@ -608,13 +608,13 @@ inline constexpr std::array<Part, 6> parts{arrow_left, arrow_right,      arrow_u
 namespace swing {
 using equipment::Part;
 using equipment::Point;
-inline constexpr Picture picture{"assets/equipment/swing.png", 800, 560};
+inline constexpr Picture picture{"assets/equipment/swing.png", 860, 560};
 // Tintable, with the swing's colour.
-inline constexpr Part holder{"Holder", {0, 0, 440, 400}, {220, 24}};  // pivot: the top where the beam rests
-inline constexpr Part bar{"Bar", {440, 0, 150, 110}, {75, 55}};       // pivot: the middle of the half beam
+inline constexpr Part holder{"Holder", {0, 0, 500, 400}, {250, 24}};  // pivot: the top where the beam rests
+inline constexpr Part bar{"Bar", {500, 0, 150, 110}, {75, 55}};       // pivot: the middle of the half beam
 // In their own colours.
-inline constexpr Part rope{"Rope", {590, 0, 40, 270}, {20, 10}};  // pivot: the hook at the top
-inline constexpr Part seat{"Seat", {630, 0, 160, 90}, {80, 42}};  // pivot: the middle of the board
+inline constexpr Part rope{"Rope", {650, 0, 40, 270}, {20, 10}};  // pivot: the hook at the top
+inline constexpr Part seat{"Seat", {690, 0, 160, 90}, {80, 42}};  // pivot: the middle of the board
 // The holiday decorations of "Bar_R", each with its pivot on the bar's.
 inline constexpr Part halloween{"Halloween", {0, 400, 160, 160}, {80, 80}};
 inline constexpr Part christmas{"Christmas", {160, 400, 160, 160}, {80, 80}};

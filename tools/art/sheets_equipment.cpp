@@ -144,7 +144,7 @@ void draw_swing(cairo_t* cr) {
     in_part(cr, s::holder, [&] {
         // An A-frame end: two legs splayed to the feet, a cap where the beam rests.
         const double h = 340;
-        const double w = 196;
+        const double w = 230;
         shadow_at(cr, -w, h + 4, 30, 9);
         shadow_at(cr, w, h + 4, 30, 9);
         // The brace stays high, over the riders' heads.
