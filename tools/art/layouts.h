@@ -569,11 +569,12 @@ inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", pat
 
 // The playground equipment. Every sprite is a named region of its apparatus's sheet with a pivot: the
 // point of the region, from its top-left corner, that sits on the sprite's node and about which the node
-// turns (a centred Sprite2D takes the offset `centred_offset`). Places are where a child node goes in its
-// parent's coordinates, at scale 1 (a pimlet stands about 180 px tall); an apparatus's own origin is on
-// the ground under its middle. Tintable parts are drawn white to light grey: tint them with self_modulate,
-// so that what hangs under them keeps its colours. A rider is drawn on the apparatus's rig, whose "Hip"
-// goes on the place's `saddle` (the rig node itself at saddle - pimlet_sheets::joints::hip).
+// turns (a centred Sprite2D takes the offset `centred_offset`, an uncentred one minus the pivot). Places are
+// where a child node goes in its parent's coordinates, at scale 1 (a pimlet stands about 180 px tall); an
+// apparatus's own origin is on the ground under its middle. Tintable parts are drawn white to light grey:
+// tint them with self_modulate, so that what hangs under them keeps its colours. A rider is drawn on the
+// apparatus's rig, whose "Hip" goes on the place's `saddle` (the rig node itself at saddle -
+// pimlet_sheets::joints::hip).
 namespace equipment {
 using Point = pimlet_sheets::Offset;
 struct Part {
@@ -604,7 +605,8 @@ inline constexpr std::array<Part, 6> parts{arrow_left, arrow_right,      arrow_u
 // beam rising from the front end to the back one, in two halves "Bar_L" and "Bar_R" (each seat's node).
 // Each seat hangs on two ropes, "Rope_L" in front and "Rope_R" behind, which hang straight down from their
 // pivots at rotation 0; the seat's board "Rope_R/Seat" spans both rope ends. Drawn unmirrored; a mirrored
-// swing mirrors its whole node (horizontal scale -1).
+// swing mirrors its whole node (horizontal scale -1). Back to front: "Holder_R", "Bar_R" and its seat,
+// "Bar_L" and its seat, "Holder_L"; in a seat, "Rope_R", the board and its rider, "Rope_L".
 namespace swing {
 using equipment::Part;
 using equipment::Point;
@@ -643,7 +645,8 @@ inline constexpr Point saddle{0, -8};
 // The see-saw from the side: a plank "Support/Bar" turning about its middle on a stand seen as two
 // triangles (the back one behind the plank, the front one with the axle before it), a seat at each end with
 // a handle ("Holder") before the rider, and a half-buried tyre under each end where the plank lands. Seats
-// and handles are drawn for the left end, the rider facing right; the right end mirrors them.
+// and handles are drawn for the left end, the rider facing right; the right end mirrors them. Back to
+// front: the tyres, "Triangle_back", the plank with its seats (seat, rider, handle), "Triangle_front".
 namespace see_saw {
 using equipment::Part;
 using equipment::Point;
@@ -675,7 +678,7 @@ inline constexpr double tilt_on_tire = 0.18;
 
 // The spring rider from the side: a base plate ("Support"), five springs stacked on it, each turning about
 // its foot, and on the last one the seat: the design's "Back" behind the rider and "Front" (head and handle)
-// before it. Designs face right; a mirrored spring rider mirrors its whole node.
+// before it, the rider between them. Designs face right; a mirrored spring rider mirrors its whole node.
 namespace spring_rider {
 using equipment::Part;
 using equipment::Point;
