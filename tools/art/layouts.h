@@ -610,19 +610,19 @@ inline constexpr std::array<Part, 6> parts{arrow_left, arrow_right,      arrow_u
 namespace swing {
 using equipment::Part;
 using equipment::Point;
-inline constexpr Picture picture{"assets/equipment/swing.png", 860, 560};
+inline constexpr Picture picture{"assets/equipment/swing.png", 880, 560};
 // Tintable, with the swing's colour.
 inline constexpr Part holder{"Holder", {0, 0, 500, 400}, {250, 24}};  // pivot: the top where the beam rests
-inline constexpr Part bar{"Bar", {500, 0, 150, 110}, {75, 55}};       // pivot: the middle of the half beam
+inline constexpr Part bar{"Bar", {500, 0, 170, 120}, {85, 60}};       // pivot: the middle of the half beam
 // In their own colours.
-inline constexpr Part rope{"Rope", {650, 0, 40, 270}, {20, 10}};  // pivot: the hook at the top
-inline constexpr Part seat{"Seat", {690, 0, 160, 90}, {80, 42}};  // pivot: the middle of the board
+inline constexpr Part rope{"Rope", {670, 0, 40, 270}, {20, 14}};  // pivot: the hook at the top
+inline constexpr Part seat{"Seat", {710, 0, 160, 90}, {80, 42}};  // pivot: the middle of the board
 // The holiday decorations of "Bar_R", each with its pivot on the bar's.
 inline constexpr Part halloween{"Halloween", {0, 400, 160, 160}, {80, 80}};
 inline constexpr Part christmas{"Christmas", {160, 400, 160, 160}, {80, 80}};
 inline constexpr Part christmas2{"Christmas2", {320, 400, 160, 160}, {80, 80}};
 inline constexpr Part easter{"Easter", {480, 400, 160, 160}, {80, 80}};
-inline constexpr Part easter2{"Easter2", {640, 400, 160, 160}, {80, 80}};
+inline constexpr Part easter2{"Easter2", {640, 400, 160, 160}, {80, 110}};
 inline constexpr std::array<Part, 9> parts{holder,    bar,        rope,   seat,   halloween,
                                            christmas, christmas2, easter, easter2};
 
@@ -655,7 +655,7 @@ inline constexpr Picture picture{"assets/equipment/see_saw.png", 640, 360};
 inline constexpr Part bar{"Bar", {0, 0, 640, 60}, {320, 30}};                       // pivot: the axle
 inline constexpr Part triangle_back{"Triangle_back", {0, 60, 180, 150}, {90, 22}};  // pivot: the apex
 inline constexpr Part triangle_front{"Triangle_front", {180, 60, 180, 150}, {90, 22}};
-inline constexpr Part holder{"Holder", {360, 60, 60, 100}, {30, 90}};  // pivot: its foot on the plank
+inline constexpr Part holder{"Holder", {360, 60, 60, 110}, {30, 96}};  // pivot: its foot on the plank
 // In their own colours.
 inline constexpr Part seat{"Seat", {420, 60, 100, 50}, {50, 40}};   // pivot: its bottom on the plank
 inline constexpr Part tire{"Tire", {360, 220, 140, 80}, {70, 60}};  // pivot: on the ground
@@ -684,7 +684,7 @@ using equipment::Part;
 using equipment::Point;
 inline constexpr Picture picture{"assets/equipment/spring_rider.png", 1600, 900};
 inline constexpr Part support{"Support", {0, 0, 300, 100}, {150, 60}};  // pivot: on the ground
-inline constexpr Part spring{"Spring", {300, 0, 100, 60}, {50, 44}};    // tintable; pivot: its foot
+inline constexpr Part spring{"Spring", {300, 0, 100, 70}, {50, 48}};    // tintable; pivot: its foot
 // The four seat designs by the sheet position of their "Back" (the spring rider's `POSSIBLE_SKINS`): a
 // horse, a duck, a ladybird and a dolphin. Each "Front" is 200 pixels to the right of its "Back"; both are
 // 200-pixel cells with their pivot on the top of the springs.

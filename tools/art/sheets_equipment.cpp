@@ -144,9 +144,9 @@ void draw_swing(cairo_t* cr) {
     in_part(cr, s::holder, [&] {
         // An A-frame end: two legs splayed to the feet, a cap where the beam rests.
         const double h = 340;
-        const double w = 230;
-        shadow_at(cr, -w, h + 4, 30, 9);
-        shadow_at(cr, w, h + 4, 30, 9);
+        const double w = 222;
+        shadow_at(cr, -w, h + 4, 24, 8);
+        shadow_at(cr, w, h + 4, 24, 8);
         // The brace stays high, over the riders' heads.
         tube(cr, {-w * 0.2, h * 0.2, w * 0.2, h * 0.2}, 14, tint_white, tint_grey);
         tube(cr, {0, 0, -w, h}, 24, tint_white, tint_grey);
@@ -254,7 +254,7 @@ void draw_swing(cairo_t* cr) {
     });
     in_part(cr, s::easter, [&] {
         // Three painted eggs on strings.
-        const std::array<std::array<double, 2>, 3> at{{{-34, 62}, {0, 44}, {34, 22}}};
+        const std::array<std::array<double, 2>, 3> at{{{-34, 56}, {0, 40}, {34, 20}}};
         constexpr std::array<Hue, 3> hues{PINK, CYAN, YELLOW};
         constexpr std::array<Hue, 3> stripes{PURPLE, BLUE, ORANGE};
         for (size_t i = 0; i < at.size(); ++i) {
@@ -317,7 +317,7 @@ void draw_see_saw(cairo_t* cr) {
         }
     };
     in_part(cr, s::triangle_back, [&] {
-        shadow_at(cr, 0, 120, 86, 12);
+        shadow_at(cr, 0, 120, 86, 5);
         triangle(tint_shade, false);
     });
     in_part(cr, s::triangle_front, [&] { triangle(tint_white, true); });
@@ -458,7 +458,7 @@ void dolphin(cairo_t* cr, bool front) {
     }
     cairo_move_to(cr, 30, -70);
     cairo_curve_to(cr, 40, -120, 80, -130, 94, -104);
-    cairo_line_to(cr, 112, -98);
+    cairo_line_to(cr, 104, -98);
     cairo_line_to(cr, 94, -90);
     cairo_curve_to(cr, 80, -70, 60, -56, 30, -56);
     cairo_close_path(cr);

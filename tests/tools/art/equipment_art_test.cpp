@@ -76,6 +76,23 @@ TEST(Art_equipment, every_part_lies_in_its_sheet_is_drawn_and_turns_about_a_poin
     }
 }
 
+// A drawing that runs into its region's edge is cut off there in a straight line.
+TEST(Art_equipment, no_part_is_cut_off_at_its_region_edge) {
+    for (const Sheet& sheet : equipment_sheets()) {
+        const Image image = load_picture(sheet.picture);
+        ASSERT_EQ(image.width, sheet.picture.width);
+        for (const Part& part : sheet.parts) {
+            const art::Rect r = part.rect;
+            int edge = 0;
+            for (int x = r.x; x < r.x + r.w; ++x)
+                edge += (image.alpha(x, r.y) > 0) + (image.alpha(x, r.y + r.h - 1) > 0);
+            for (int y = r.y; y < r.y + r.h; ++y)
+                edge += (image.alpha(r.x, y) > 0) + (image.alpha(r.x + r.w - 1, y) > 0);
+            EXPECT_EQ(edge, 0) << sheet.picture.path << " " << part.name;
+        }
+    }
+}
+
 TEST(Art_equipment, the_parts_of_a_sheet_share_no_pixel) {
     for (const Sheet& sheet : equipment_sheets()) {
         for (size_t i = 0; i < sheet.parts.size(); ++i) {
