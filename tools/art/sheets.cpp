@@ -52,6 +52,11 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {hud::picture, draw_hud},
     {bars::picture, draw_bars},
     {teleport::picture, draw_teleport},
+    {equipment::hints::picture, draw_equipment_hints},
+    {swing::picture, draw_swing},
+    {see_saw::picture, draw_see_saw},
+    {spring_rider::picture, draw_spring_rider},
+    {merry_go_round::picture, draw_merry_go_round},
     {toys::picture, draw_toys},
     {playground::tiles::picture, draw_ground_tiles},
     {playground::school::picture, draw_school},
@@ -97,6 +102,31 @@ std::string_view layout_name(input_icons::Pad_layout layout) {
     return "";
 }
 
+template <std::size_t n>
+std::vector<Named_rect> named(const std::array<equipment::Part, n>& parts) {
+    std::vector<Named_rect> cells;
+    for (const equipment::Part& part : parts)
+        cells.push_back({part.name, part.rect});
+    return cells;
+}
+
+std::vector<Named_rect> spring_rider_regions() {
+    std::vector<Named_rect> cells = named(spring_rider::parts);
+    static const std::array<std::string, 8> names = [] {
+        std::array<std::string, 8> all;
+        for (std::size_t i = 0; i < spring_rider::design_names.size(); ++i) {
+            all[2 * i] = std::string(spring_rider::design_names[i]) + " Back";
+            all[2 * i + 1] = std::string(spring_rider::design_names[i]) + " Front";
+        }
+        return all;
+    }();
+    for (int i = 0; i < static_cast<int>(spring_rider::designs.size()); ++i) {
+        cells.push_back({names[2 * i], spring_rider::back(i)});
+        cells.push_back({names[2 * i + 1], spring_rider::front(i)});
+    }
+    return cells;
+}
+
 }  // namespace
 
 std::span<const Sheet> sheets() {
@@ -121,6 +151,11 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
     }
     if (picture.path == bars::picture.path) return {bars::regions.begin(), bars::regions.end()};
     if (picture.path == teleport::picture.path) return {teleport::regions.begin(), teleport::regions.end()};
+    if (picture.path == equipment::hints::picture.path) return named(equipment::hints::parts);
+    if (picture.path == swing::picture.path) return named(swing::parts);
+    if (picture.path == see_saw::picture.path) return named(see_saw::parts);
+    if (picture.path == spring_rider::picture.path) return spring_rider_regions();
+    if (picture.path == merry_go_round::picture.path) return named(merry_go_round::parts);
     if (picture.path == notebook::picture.path) {
         return {{"Drawing_L", notebook::left_drawing},
                 {"Drawing_R", notebook::right_drawing},

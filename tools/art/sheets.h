@@ -75,6 +75,12 @@ void draw_teacher(cairo_t* cr);
 void draw_hud(cairo_t* cr);
 void draw_bars(cairo_t* cr);
 void draw_teleport(cairo_t* cr);
+
+void draw_equipment_hints(cairo_t* cr);
+void draw_swing(cairo_t* cr);
+void draw_see_saw(cairo_t* cr);
+void draw_spring_rider(cairo_t* cr);
+void draw_merry_go_round(cairo_t* cr);
 void draw_toys(cairo_t* cr);
 
 void draw_ground_tiles(cairo_t* cr);
