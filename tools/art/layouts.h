@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace art {
 
@@ -607,6 +608,327 @@ inline constexpr int path_length = 400;
 inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", path}}};
 }  // namespace teleport
 
+// The toys: the five held toys' body parts and floor pictures, the ball and the bubbles, on one sheet on the
+// pimlets' 100-pixel grid. Body cells take a view per column like the pimlet sheets (down, down-side, side,
+// up-side, up, facing right) and are drawn about their cell's centre: an arm's centre is its shoulder, which
+// the rig puts at the arm joint. Floor pictures sit in column 5 of their rows, the ball and the bubbles in
+// columns 6 to 8. Tinted cells are white to light grey; consoles and bubbles keep their own colours.
+namespace toys {
+inline constexpr Picture picture{"assets/hand_objects/toys.png", 900, 2200};
+inline constexpr int cell = 100;
+inline constexpr int views = 5;
+inline constexpr int floor_x = 500;
+// Rows (y = 100 x row). The yoyo arm's two rows are the y = 0 (spinning) and y = 100 (stopped) of the
+// yoyo body; consoles and cuddly toys take y = 900 and y = 1500 plus 100 x their variant.
+inline constexpr int yoyo_arm_spinning_row = 0;  // open hand, the string hanging from it
+inline constexpr int yoyo_arm_stopped_row = 1;   // the hand closed on the yoyo's string
+inline constexpr int wand_arm_r_row = 2;         // "Arm_R_wand": the hand that holds the wand to the mouth
+inline constexpr int wand_arm_l_row = 3;         // "Arm_L_wand": the other hand on the tummy
+inline constexpr int wand_row = 4;               // "Wand", tinted; floor picture in column 5
+inline constexpr int hug_arms_row = 5;           // "Arms_toy": both arms round the cuddly toy, drawn over it
+inline constexpr int console_arm_row = 6;        // "Arm_console" frames 0 and 1 on rows 6 and 7
+inline constexpr int console_back_arm_row = 12;  // "Back_arm" frames 0 and 1 on rows 12 and 13
+inline constexpr int console_frames = 2;
+inline constexpr int console_row = 9;  // "Console", variants 0 to 2 on rows 9 to 11; floor in column 5
+inline constexpr int consoles = 3;
+inline constexpr int handle_row = 14;      // "Handle", tinted; the coiled rope's floor picture in column 5
+inline constexpr int cuddly_toy_row = 15;  // "Cuddly_toy", variants 0 to 2 on rows 15 to 17, tinted
+inline constexpr int cuddly_toys = 3;
+inline constexpr int rope_arm_r_row = 18;  // "Arm_R_rope": arm out to the side, fist round the handle
+inline constexpr int rope_arm_l_row = 19;  // "Arm_L_rope"
+// "Yoyo": eight frames of one throw, 100 x 200, the same in every view, tinted. The string hangs from the
+// top centre of each frame (the pivot, on the yoyo arm's hand) to the yoyo, which goes down and back up.
+inline constexpr int yoyo_frames_y = 2000;
+inline constexpr int yoyo_frames = 8;
+inline constexpr pimlet_sheets::Offset yoyo_pivot{50, 0};
+constexpr Rect yoyo_frame(int frame) {
+    return {frame * cell, yoyo_frames_y, cell, 2 * cell};
+}
+constexpr Rect body_cell(int row, int view) {
+    return {view * cell, row * cell, cell, cell};
+}
+constexpr Rect console_cell(int variant, int view) {
+    return body_cell(console_row + variant, view);
+}
+constexpr Rect cuddly_toy_cell(int variant, int view) {
+    return body_cell(cuddly_toy_row + variant, view);
+}
+// Floor pictures, about their cell's centre, which stands on the ground.
+inline constexpr Rect yoyo_floor{floor_x, 0, cell, cell};
+inline constexpr Rect wand_floor{floor_x, wand_row* cell, cell, cell};
+inline constexpr Rect rope_floor{floor_x, handle_row* cell, cell, cell};
+constexpr Rect console_floor(int variant) {
+    return {floor_x, (console_row + variant) * cell, cell, cell};
+}
+constexpr Rect cuddly_toy_floor(int variant) {
+    return {floor_x, (cuddly_toy_row + variant) * cell, cell, cell};
+}
+// Hold points by view, from the centre of an arm's cell (its shoulder). Left arms are drawn where they stand
+// (not mirrored): the left rope arm's hand is the right one's with x negated in the down and up views.
+using Hold = std::array<pimlet_sheets::Offset, views>;
+inline constexpr Hold wand_hand{
+    {{22, 8}, {26, 8}, {30, 6}, {22, 8}, {22, 8}}};  // "Wand", its ring at the mouth
+inline constexpr Hold rope_hand{{{-30, 22}, {-22, 24}, {8, 26}, {-22, 24}, {-30, 22}}};  // "Handle"
+inline constexpr Hold rope_hand_l{{{30, 22}, {22, 24}, {14, 26}, {22, 24}, {30, 22}}};
+inline constexpr Hold yoyo_hand{{{-4, 30}, {8, 28}, {16, 26}, {8, 28}, {-4, 30}}};  // the yoyo's pivot
+// The hands of "Arm_console" and "Back_arm" on the ends of the console.
+inline constexpr Hold console_hand{{{4, 18}, {24, 16}, {22, 14}, {18, 14}, {4, 18}}};
+inline constexpr Hold console_back_hand{{{-4, 18}, {10, 16}, {16, 14}, {10, 14}, {-4, 18}}};
+// Where the cuddly toy ("Cuddly_toy", under "Arms_toy") and the console sit, from the torso's centre: in
+// front of the chest, so further forwards in the turned views.
+inline constexpr Hold hugged{{{0, 8}, {8, 8}, {16, 8}, {8, 8}, {0, 8}}};
+inline constexpr Hold held_console{{{0, 6}, {10, 6}, {20, 4}, {10, 6}, {0, 6}}};
+// The handle's "Marker" (where the rope leaves it), from the handle's centre: its bottom end.
+inline constexpr pimlet_sheets::Offset handle_marker{0, 18};
+// The ball: its ground shadow, the tinted "Back" that turns as it rolls and the untinted "Sprite" (outline
+// and shine, clear inside), whose child "Back" is drawn behind it; all three centred on the ball, which is 64
+// pixels across.
+inline constexpr Rect ball_shadow{600, 0, cell, cell};
+inline constexpr Rect ball_back{700, 0, cell, cell};
+inline constexpr Rect ball_sprite{800, 0, cell, cell};
+inline constexpr int ball_radius = 32;
+// A bubble (its "Sprite", about its centre), the small shadow under it, and the two frames of its burst.
+inline constexpr Rect bubble{600, 100, cell, cell};
+inline constexpr Rect bubble_shadow{600, 200, cell, cell};
+inline constexpr Rect bubble_burst_0{700, 100, cell, cell};
+inline constexpr Rect bubble_burst_1{800, 100, cell, cell};
+// Every cell drawn on the sheet, by name.
+inline constexpr std::array<Named_rect, 30> regions{{
+    {"yoyo_arm_spinning", {0, yoyo_arm_spinning_row* cell, views* cell, cell}},
+    {"yoyo_arm_stopped", {0, yoyo_arm_stopped_row* cell, views* cell, cell}},
+    {"yoyo_floor", yoyo_floor},
+    {"wand_arm_r", {0, wand_arm_r_row* cell, views* cell, cell}},
+    {"wand_arm_l", {0, wand_arm_l_row* cell, views* cell, cell}},
+    {"wand", {0, wand_row* cell, views* cell, cell}},
+    {"wand_floor", wand_floor},
+    {"hug_arms", {0, hug_arms_row* cell, views* cell, cell}},
+    {"console_arm", {0, console_arm_row* cell, views* cell, console_frames* cell}},
+    {"console_0", {0, console_row* cell, views* cell, cell}},
+    {"console_1", {0, (console_row + 1) * cell, views* cell, cell}},
+    {"console_2", {0, (console_row + 2) * cell, views* cell, cell}},
+    {"console_floor_0", console_floor(0)},
+    {"console_floor_1", console_floor(1)},
+    {"console_floor_2", console_floor(2)},
+    {"console_back_arm", {0, console_back_arm_row* cell, views* cell, console_frames* cell}},
+    {"handle", {0, handle_row* cell, views* cell, cell}},
+    {"rope_floor", rope_floor},
+    {"cuddly_toy", {0, cuddly_toy_row* cell, views* cell, cuddly_toys* cell}},
+    {"cuddly_floor_0", cuddly_toy_floor(0)},
+    {"cuddly_floor_1", cuddly_toy_floor(1)},
+    {"cuddly_floor_2", cuddly_toy_floor(2)},
+    {"rope_arms", {0, rope_arm_r_row* cell, views* cell, 2 * cell}},
+    {"yoyo", {0, yoyo_frames_y, yoyo_frames* cell, 2 * cell}},
+    {"ball_shadow", ball_shadow},
+    {"ball_back", ball_back},
+    {"ball_sprite", ball_sprite},
+    {"bubble", bubble},
+    {"bubble_burst", {700, 100, 2 * cell, cell}},
+    {"bubble_shadow", bubble_shadow},
+}};
+}  // namespace toys
+
+// The playground's pictures. World pixels: a pimlet stands about 180 tall; the field is about 9000 x 5600.
+namespace playground {
+// The floor's tile set, 100-pixel tiles, addressed by atlas coordinates in tiles. Rows 0 and 1: asphalt
+// meeting grass, one tile per set of grass corners (bit 1 top left, 2 top right, 4 bottom right, 8 bottom
+// left), so that any grass shape drawn on the corners of the grid joins up; tile 0 is bare asphalt and 15
+// plain grass. Row 2: plain asphalt and plain grass variants. Rows 12 to 23: the sixteen decorations of
+// "Layer2", each three tiles square, at x in 0, 3, 6, 9 and y in 12, 15, 18, 21 (chalk drawings, paint,
+// cracks, puddles, tufts), drawn over the floor with clear surroundings.
+namespace tiles {
+inline constexpr Picture picture{"assets/level/ground_tiles.png", 1200, 2400};
+inline constexpr int size = 100;
+struct Atlas {
+    int x = 0;
+    int y = 0;
+};
+constexpr Atlas grass_corners(int mask) {
+    return {mask % 8, mask / 8};
+}
+inline constexpr int variants = 4;
+constexpr Atlas asphalt(int variant) {
+    return {variant, 2};
+}
+constexpr Atlas grass(int variant) {
+    return {variants + variant, 2};
+}
+inline constexpr int decoration_size = 3;
+inline constexpr int decorations = 16;
+// In the order the ground lists them: y outer, x inner.
+constexpr Atlas decoration(int i) {
+    return {i % 4 * decoration_size, 12 + i / 4 * decoration_size};
+}
+inline constexpr std::array<std::string_view, decorations> decoration_names{
+    "hopscotch", "chalk_sun", "chalk_flower", "chalk_star",  "crack",   "puddle", "drain", "arrow",
+    "target",    "tuft",      "pebbles",      "chalk_heart", "numbers", "leaves", "snail", "sand"};
+constexpr Rect region(Atlas a, int tiles = 1) {
+    return {a.x * size, a.y * size, tiles * size, tiles * size};
+}
+inline constexpr std::array<std::string_view, 16> corner_names{
+    "corners_0",  "corners_1",  "corners_2",  "corners_3", "corners_4",  "corners_5",
+    "corners_6",  "corners_7",  "corners_8",  "corners_9", "corners_10", "corners_11",
+    "corners_12", "corners_13", "corners_14", "corners_15"};
+inline constexpr std::array<std::string_view, variants> asphalt_names{"asphalt_0", "asphalt_1", "asphalt_2",
+                                                                      "court_line"};
+inline constexpr std::array<std::string_view, variants> grass_names{"grass_0", "grass_1", "grass_2",
+                                                                    "grass_3"};
+inline constexpr auto regions = [] {
+    std::array<Named_rect, 16 + 2 * variants + decorations> all{};
+    size_t n = 0;
+    for (int mask = 0; mask < 16; ++mask)
+        all[n++] = {corner_names[mask], region(grass_corners(mask))};
+    for (int v = 0; v < variants; ++v) {
+        all[n++] = {asphalt_names[v], region(asphalt(v))};
+        all[n++] = {grass_names[v], region(grass(v))};
+    }
+    for (int i = 0; i < decorations; ++i)
+        all[n++] = {decoration_names[i], region(decoration(i), decoration_size)};
+    return all;
+}();
+}  // namespace tiles
+
+// The school: the brick building seen from the playground, its bottom edge on the ground line. The two door
+// layers "Closed_door" and "Open_door" and the bell go on it at the places below (school coordinates).
+namespace school {
+inline constexpr Picture picture{"assets/level/school.png", 1800, 1100};
+inline constexpr Picture parts{"assets/level/school_parts.png", 800, 500};
+inline constexpr Rect closed_door{0, 0, 300, 400};
+inline constexpr Rect open_door{300, 0, 300, 400};
+// "Bell_support" (the bracket, pivot at its wall end) and its bell, which swings about its top; "Ding", the
+// two frames of the ringing waves, centred on the bell.
+inline constexpr Rect bell_support{600, 0, 200, 100};
+inline constexpr Rect bell{600, 100, 100, 100};
+inline constexpr Rect ding_0{600, 200, 200, 150};
+inline constexpr Rect ding_1{600, 350, 200, 150};
+inline constexpr Rect door_place{750, 700, 300, 400};
+inline constexpr pimlet_sheets::Offset bell_support_place{1100, 790};  // the bracket's wall end
+inline constexpr pimlet_sheets::Offset bell_pivot{1260, 796};          // the bell's top
+inline constexpr int ground_line = 1100;                               // the building stands on it
+inline constexpr std::array<Named_rect, 6> part_regions{{{"Closed_door", closed_door},
+                                                         {"Open_door", open_door},
+                                                         {"Bell_support", bell_support},
+                                                         {"bell", bell},
+                                                         {"Ding_0", ding_0},
+                                                         {"Ding_1", ding_1}}};
+}  // namespace school
+
+// Fences round the field, tintable white: a straight run along x, a short run seen end on (for the sides),
+// a post and a gate. Each stands on the bottom edge of its region.
+namespace fences {
+inline constexpr Picture picture{"assets/level/fences.png", 800, 400};
+inline constexpr Rect run{0, 0, 400, 200};
+inline constexpr Rect side{400, 0, 100, 400};
+inline constexpr Rect post{500, 0, 100, 200};
+inline constexpr Rect gate{0, 200, 400, 200};
+inline constexpr std::array<Named_rect, 4> regions{
+    {{"run", run}, {"side", side}, {"post", post}, {"gate", gate}}};
+}  // namespace fences
+
+// What lies on the floor under equipment and plants: the big support under the first group of equipment,
+// the two small ones, tinted from the light ramp, and the plant hole. Each is centred in its region.
+namespace supports {
+inline constexpr Picture picture{"assets/level/supports.png", 1200, 700};
+inline constexpr Rect big{0, 0, 1200, 500};
+inline constexpr Rect small{0, 500, 400, 200};
+inline constexpr Rect plant_hole{400, 500, 300, 200};
+inline constexpr std::array<Named_rect, 3> regions{
+    {{"Big_support", big}, {"Small_support", small}, {"Plant_hole", plant_hole}}};
+}  // namespace supports
+
+// The plant's three variants ("Variant1" a tree, "Variant2" a bush, "Variant3" a flower bed), each standing
+// on the bottom centre of its region (the pivot, on the object marker).
+namespace plants {
+inline constexpr Picture picture{"assets/level/plants.png", 1000, 500};
+inline constexpr std::array<Named_rect, 3> variants{
+    {{"Variant1", {0, 0, 400, 500}}, {"Variant2", {400, 200, 300, 300}}, {"Variant3", {700, 250, 300, 250}}}};
+constexpr pimlet_sheets::Offset pivot(const Rect& r) {
+    return {r.x + r.w / 2, r.y + r.h};
+}
+}  // namespace plants
+
+// The ambient effects: "Butterfly" (four frames of "default", tintable white), "Leaf" (five leaves 100
+// pixels apart, x = 100 x the leaf) and the snowflake particle; each drawn about its region's centre.
+namespace ambient {
+inline constexpr Picture butterfly{"assets/level/butterfly.png", 400, 100};
+inline constexpr int butterfly_frames = 4;
+constexpr Rect butterfly_frame(int frame) {
+    return {frame * 100, 0, 100, 100};
+}
+inline constexpr Picture leaves{"assets/level/leaves.png", 500, 100};
+inline constexpr int leaf_count = 5;
+constexpr Rect leaf(int i) {
+    return {i * 100, 0, 100, 100};
+}
+inline constexpr Picture snowflake{"assets/level/snowflake.png", 64, 64};
+inline constexpr std::array<Named_rect, butterfly_frames> butterfly_regions{
+    {{"frame_0", butterfly_frame(0)},
+     {"frame_1", butterfly_frame(1)},
+     {"frame_2", butterfly_frame(2)},
+     {"frame_3", butterfly_frame(3)}}};
+inline constexpr std::array<Named_rect, leaf_count> leaf_regions{{{"leaf_0", leaf(0)},
+                                                                  {"leaf_1", leaf(1)},
+                                                                  {"leaf_2", leaf(2)},
+                                                                  {"leaf_3", leaf(3)},
+                                                                  {"leaf_4", leaf(4)}}};
+}  // namespace ambient
+
+// The holiday decorations of the groups "Halloween", "Christmas" and "Easter", each standing on the bottom
+// centre of its region.
+namespace decorations {
+inline constexpr Picture picture{"assets/level/decorations.png", 1200, 600};
+inline constexpr std::array<Named_rect, 12> regions{{
+    {"pumpkin", {0, 0, 200, 200}},
+    {"bat", {200, 0, 200, 200}},
+    {"ghost", {400, 0, 200, 200}},
+    {"garland_halloween", {600, 0, 600, 200}},
+    {"christmas_tree", {0, 200, 200, 400}},
+    {"present", {200, 200, 200, 200}},
+    {"snowman", {400, 200, 200, 400}},
+    {"garland_christmas", {600, 200, 600, 200}},
+    {"egg", {200, 400, 200, 200}},
+    {"bunny", {600, 400, 200, 200}},
+    {"basket", {800, 400, 200, 200}},
+    {"egg_nest", {1000, 400, 200, 200}},
+}};
+}  // namespace decorations
+
+// The season packs' pictures: each replaces the base picture of the same name at its base path inside the
+// season's pack, so that the playground loads them under the base path.
+struct Seasonal {
+    std::string_view season;  // the pack's name
+    Picture base;
+    Picture picture;
+};
+inline constexpr std::array<Seasonal, 7> by_season{{
+    {"spring", tiles::picture, {"assets/level/ground_tiles_spring.png", 1200, 2400}},
+    {"spring", plants::picture, {"assets/level/plants_spring.png", 1000, 500}},
+    {"fall", tiles::picture, {"assets/level/ground_tiles_fall.png", 1200, 2400}},
+    {"fall", plants::picture, {"assets/level/plants_fall.png", 1000, 500}},
+    {"winter", tiles::picture, {"assets/level/ground_tiles_winter.png", 1200, 2400}},
+    {"winter", plants::picture, {"assets/level/plants_winter.png", 1000, 500}},
+    {"winter", school::picture, {"assets/level/school_winter.png", 1800, 1100}},
+}};
+
+// The named regions of the toys' and the playground's pictures (a seasonal picture has its base's); empty for
+// the other pictures.
+inline std::vector<Named_rect> named_regions(const Picture& picture) {
+    auto list = [](const auto& regions) { return std::vector<Named_rect>(regions.begin(), regions.end()); };
+    std::string_view path = picture.path;
+    for (const Seasonal& seasonal : by_season)
+        if (seasonal.picture.path == path) path = seasonal.base.path;
+    if (path == toys::picture.path) return list(toys::regions);
+    if (path == tiles::picture.path) return list(tiles::regions);
+    if (path == school::picture.path) return {{"Door", school::door_place}};
+    if (path == school::parts.path) return list(school::part_regions);
+    if (path == fences::picture.path) return list(fences::regions);
+    if (path == supports::picture.path) return list(supports::regions);
+    if (path == plants::picture.path) return list(plants::variants);
+    if (path == ambient::butterfly.path) return list(ambient::butterfly_regions);
+    if (path == ambient::leaves.path) return list(ambient::leaf_regions);
+    if (path == decorations::picture.path) return list(decorations::regions);
+    return {};
+}
+}  // namespace playground
 // The playground equipment. Every sprite is a named region of its apparatus's sheet with a pivot: the
 // point of the region, from its top-left corner, that sits on the sprite's node and about which the node
 // turns (a centred Sprite2D takes the offset `centred_offset`, an uncentred one minus the pivot). Places are
@@ -844,6 +1166,24 @@ inline constexpr std::array all_pictures{
     see_saw::picture,
     spring_rider::picture,
     merry_go_round::picture,
+    toys::picture,
+    playground::tiles::picture,
+    playground::school::picture,
+    playground::school::parts,
+    playground::fences::picture,
+    playground::supports::picture,
+    playground::plants::picture,
+    playground::ambient::butterfly,
+    playground::ambient::leaves,
+    playground::ambient::snowflake,
+    playground::decorations::picture,
+    playground::by_season[0].picture,
+    playground::by_season[1].picture,
+    playground::by_season[2].picture,
+    playground::by_season[3].picture,
+    playground::by_season[4].picture,
+    playground::by_season[5].picture,
+    playground::by_season[6].picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

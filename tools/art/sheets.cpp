@@ -57,6 +57,24 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {see_saw::picture, draw_see_saw},
     {spring_rider::picture, draw_spring_rider},
     {merry_go_round::picture, draw_merry_go_round},
+    {toys::picture, draw_toys},
+    {playground::tiles::picture, draw_ground_tiles},
+    {playground::school::picture, draw_school},
+    {playground::school::parts, draw_school_parts},
+    {playground::fences::picture, draw_fences},
+    {playground::supports::picture, draw_supports},
+    {playground::plants::picture, draw_plants},
+    {playground::ambient::butterfly, draw_butterfly},
+    {playground::ambient::leaves, draw_leaves},
+    {playground::ambient::snowflake, draw_snowflake},
+    {playground::decorations::picture, draw_holiday_decorations},
+    {playground::by_season[0].picture, draw_ground_tiles_spring},
+    {playground::by_season[1].picture, draw_plants_spring},
+    {playground::by_season[2].picture, draw_ground_tiles_fall},
+    {playground::by_season[3].picture, draw_plants_fall},
+    {playground::by_season[4].picture, draw_ground_tiles_winter},
+    {playground::by_season[5].picture, draw_plants_winter},
+    {playground::by_season[6].picture, draw_school_winter},
 }};
 
 constexpr bool same_order() {
@@ -186,6 +204,7 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
         }
         return cells;
     }
+    if (std::vector<Named_rect> cells = playground::named_regions(picture); !cells.empty()) return cells;
     return pimlet_regions(picture);
 }
 
