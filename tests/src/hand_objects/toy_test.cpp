@@ -320,6 +320,57 @@ TEST_F(Toy_test, ARewindAcrossAPickUpAndAStealRestoresHolderAndStates) {
     EXPECT_TRUE(no_failed_check());
 }
 
+// The holder drops the toy, a slapper steals it and a third pimlet picks it up, all on one active
+// frame, in every order the events may come in: one holder at most, drawn by the toy's body alone.
+TEST_F(Toy_test, ADropAStealAndAPickUpOnOneFrameLeaveOneHolderAtMost) {
+    Toy& yoyo = add_toy("Yoyo");
+    yard[2].set_global_position({640, 700});
+    step();
+    const Event drop{yard[1].id, "start_action2", {}};
+    const Event steal{yard[0].id, "start_action1", {}};
+    const Event pick{yard[2].id, "start_action1", {}};
+    const std::vector<std::vector<Event>> orders = {
+        {drop, steal, pick}, {drop, pick, steal}, {steal, drop, pick},
+        {steal, pick, drop}, {pick, drop, steal}, {pick, steal, drop},
+    };
+    std::vector<std::string> outcomes;
+    for (size_t n = 0; n < orders.size(); ++n) {
+        SCOPED_TRACE(n);
+        press_action1(1);
+        ASSERT_EQ(yoyo.pimlet, &yard[1]);
+        for (size_t i = 0; i < 3; ++i)
+            yard[i].get_collisions();
+        timeline().apply_events(orders[n]);
+        for (size_t i = 0; i < 3; ++i)
+            apply(i, i == 1 ? "stop_action2" : "stop_action1");
+        step(40);
+        int holders = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            if (yard[i].held_object() == &yoyo) ++holders;
+            EXPECT_EQ(yard[i].body == yoyo.body(), yoyo.pimlet == &yard[i]) << i;
+        }
+        EXPECT_LE(holders, 1);
+        EXPECT_EQ(yoyo.available(), holders == 0);
+        outcomes.push_back(yoyo.pimlet ? yoyo.pimlet->pimlet_name : "");
+        if (yoyo.pimlet) {
+            EXPECT_EQ(yoyo.pimlet->held_object(), &yoyo);
+        }
+
+        for (size_t i = 0; i < 4; ++i)
+            if (yard[i].held_object()) yard[i].drop();
+        yoyo.set_global_position(TOY_AT);
+        for (size_t i = 0; i < 3; ++i) {
+            yard[i].change_state("Idle");
+            yard[i].invulnerability_timer->stop();
+        }
+        step();
+    }
+    // A steal before the drop goes to the slapper; the pick-up reaches only what lay free when the
+    // frame's reach lists were made, so a toy dropped on that frame stays on the ground.
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"", "", "Pimlet_0", "Pimlet_0", "", "Pimlet_0"}));
+    EXPECT_TRUE(no_failed_check());
+}
+
 TEST_F(Toy_test, ToySnapshotsRoundTrip) {
     for (const char* key : TOY_KEYS) {
         SCOPED_TRACE(key);
