@@ -15,12 +15,6 @@ namespace {
 
 using E = Input_event;
 
-struct Scripted_input {
-    int tick;
-    size_t machine;
-    E event;
-};
-
 // The two guests' pimlets stand either side of a yoyo: the first picks it up, the second steals it, the
 // first steals it back; the host's pimlet stands apart.
 std::vector<Scripted_input> script() {
@@ -72,8 +66,7 @@ TEST_P(Toy_network_test, TwoGuestsFightingOverAToyConverge) {
     const std::vector<Scripted_input> inputs = script();
     std::vector<std::string> holders_seen;
     for (int tick = 0; tick <= 400; ++tick) {
-        for (const Scripted_input& input : inputs)
-            if (input.tick == tick) net.press(input.machine, input.event);
+        net.press_due(inputs, tick);
         net.net.step();
         const Toy& yoyo = *toys_of(yards[0])[0];
         if (!yoyo.pimlet) continue;
