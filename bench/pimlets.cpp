@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape2d.h"
 #include "engine/scene/scene_tree.h"
+#include "hand_objects/ball.h"
 #include "hand_objects/toy.h"
 #include "network/network.h"
 #include "network/peer.h"
@@ -121,8 +122,8 @@ void BM_pimlets_physics_tick(benchmark::State& state) {
 }
 BENCHMARK(BM_pimlets_physics_tick)->Arg(15)->Unit(benchmark::kMicrosecond);
 
-// The same tick with six toys, the first six pimlets holding one each and using it half the time: set
-// against the plain tick, what the toys add.
+// The same tick with six toys, the first six pimlets holding one each and using it half the time, and a
+// ball rolling among the others: set against the plain tick, what the toys add.
 void BM_pimlets_physics_tick_with_toys(benchmark::State& state) {
     Bench_yard yard(15, 100);
     std::vector<std::unique_ptr<Toy>> made;
@@ -143,6 +144,12 @@ void BM_pimlets_physics_tick_with_toys(benchmark::State& state) {
     }
     for (size_t i = 0; i < toys.size(); ++i)
         yard.pimlets[i]->assign_object(*toys[i]);
+    Ball& ball = world.emplace_child<Ball>();
+    network().register_object(ball);
+    for (Pimlet* pimlet : yard.pimlets)
+        ball.init_states(*pimlet);
+    ball.init(yard.pimlets[10]->global_position() + Vector2{40, 0});
+    ball.kick(900, 300, 800);
     int tick = 0;
     for (int i = 0; i < 60; ++i)
         yard.app->step();

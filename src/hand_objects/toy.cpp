@@ -97,7 +97,7 @@ Task<> Toy::attach(Pimlet& holder) {
     co_await wait_for_unlock(locked, has_detached, [this] { return pimlet != nullptr; });
     if (!debug().check(pimlet == nullptr, full_id(), " already attached to ",
                        pimlet ? pimlet->full_id() : ""))
-        release_stale_holder();
+        release_stale_holder(*this);
     if (!body_) {
         stored_body_ = make_body_();
         stored_body_->color = color;
@@ -113,14 +113,16 @@ Task<> Toy::attach(Pimlet& holder) {
     body_->set_wind(false);
 }
 
-void Toy::release_stale_holder() {
-    Pimlet* stale = pimlet;
-    if (stale->status->object == this) stale->status->object = nullptr;
-    auto* state = dynamic_cast<Toy_state*>(stale->current_state());
+void release_stale_holder(Hand_object& toy) {
+    Pimlet* stale = toy.pimlet;
+    if (!stale) return;
+    if (stale->status->object == &toy) stale->status->object = nullptr;
+    const std::string& state_id = stale->current_state_id();
+    const std::string prefix = toy.object_id() + "_";
+    const bool in_its_state = state_id.starts_with(prefix) && stale->states().argument() == Variant(toy.id);
     // Its exit detaches; whatever is left is taken back here.
-    if (state && state->toy == this)
-        stale->change_state(stale->walking_direction_is_zero() ? "Idle" : "Walk");
-    if (pimlet) detach();
+    if (in_its_state) stale->change_state(stale->walking_direction_is_zero() ? "Idle" : "Walk");
+    if (toy.pimlet) toy.detach();
 }
 
 void Toy::detach() {

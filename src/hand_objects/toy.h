@@ -25,6 +25,10 @@ struct Toy_rules {
     const Fun_source& fun() const;
 };
 
+// A toy that a failed "already attached" check finds on another pimlet is taken from it first: that
+// pimlet leaves the toy's state and its status lets go, so one toy never sits on two pimlets.
+void release_stale_holder(Hand_object& toy);
+
 // A toy held in the hands and used while the first action is held. It lies on the ground, free to pick
 // up, or is held by one pimlet, which it then draws through its own body.
 class Toy : public Hand_object {
@@ -54,8 +58,6 @@ class Toy : public Hand_object {
     void show_on_floor(std::string_view region, double variant_row_y = -1);
 
   private:
-    void release_stale_holder();
-
     Body_maker make_body_;
     Toy_body* body_ = nullptr;
     std::unique_ptr<Toy_body> stored_body_;  // out of the tree while the toy lies free

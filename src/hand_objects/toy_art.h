@@ -21,6 +21,7 @@ inline constexpr Region REGIONS[] = {
     {"bubble_wand", {{0, 0}, {CELL, CELL}}},    {"cuddly_toy", {{100, 0}, {CELL, CELL}}},
     {"game_console", {{200, 0}, {CELL, CELL}}}, {"skipping_rope", {{300, 0}, {CELL, CELL}}},
     {"yoyo", {{400, 0}, {CELL, CELL}}},         {"bubble", {{500, 0}, {CELL, CELL}}},
+    {"ball", {{600, 0}, {CELL, CELL}}},         {"ball_shadow", {{700, 0}, {CELL, CELL}}},
     {"wand_held", {{0, 100}, {CELL, CELL}}},    {"rope_handle", {{0, 200}, {CELL, CELL}}},
     {"yoyo_held", {{0, 300}, {CELL, CELL}}},    {"arm_wand", {{0, 400}, {CELL, CELL}}},
     {"arms_toy", {{0, 500}, {CELL, CELL}}},     {"arm_console", {{0, 600}, {CELL, CELL}}},

@@ -54,9 +54,6 @@ class Equipment_base_test : public Yard_fixture {
             apply(i, "set_action_direction", RIGHT);
         step();
     }
-    bool no_failed_check() const {
-        return test_app.halts().empty() && test_app.output().find("ASSERTION FAILED") == std::string::npos;
-    }
 };
 
 TEST(Object_keys, EveryKeyNamesItsStatesSymbolAndTexts) {

@@ -51,9 +51,6 @@ class Toy_test : public Yard_fixture {
         return add_object<Yoyo>(at);
     }
     Toy_state* toy_state(size_t i) const { return dynamic_cast<Toy_state*>(yard[i].current_state()); }
-    bool no_failed_check() const {
-        return test_app.halts().empty() && test_app.output().find("ASSERTION FAILED") == std::string::npos;
-    }
     // One toy on one pimlet, its body shown there and nowhere else.
     void expect_held_by(const Toy& toy, size_t holder) const {
         EXPECT_EQ(toy.pimlet, &yard[holder]);
