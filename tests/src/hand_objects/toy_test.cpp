@@ -21,6 +21,7 @@
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_status.h"
 #include "pimlet/state/pimlet_state.h"
+#include "utils/load.h"
 #include "utils/prng.h"
 #include "utils/state_machine.h"
 #include "yard/yard_fixture.h"
@@ -550,6 +551,51 @@ TEST_F(Toy_test, BubblesComeWithUseFloatAndBurst) {
     // All are gone after the longest life.
     step(static_cast<int>(Bubble::LIFE_TIMER_MAX * App::PHYSICS_TICKS_PER_SECOND) + 2);
     EXPECT_TRUE(bubbles_under(world).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Toy_test, TheScenesHoldTheNodesTheToysAreAddressedBy) {
+    struct Case {
+        const char* scene;
+        std::vector<const char*> paths;
+    };
+    const Case cases[] = {
+        {"hand_objects/ball", {"Shadow", "Shadow/Ball/Sprite/Back", "Touch_area", "Body"}},
+        {"hand_objects/bubble_wand", {"Sprite"}},
+        {"hand_objects/bubble_wand/bubble", {"Sprite", "Inflate_timer", "Wind_timer", "Life_timer"}},
+        {"hand_objects/cuddly_toy", {"Sprite"}},
+        {"hand_objects/game_console", {"Sprite"}},
+        {"hand_objects/skipping_rope", {"Sprite"}},
+        {"hand_objects/yoyo", {"Sprite"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Result<Loaded_scene> scene = load().scene(c.scene);
+        ASSERT_TRUE(scene.ok());
+        std::unique_ptr<Node> made = scene.value().instantiate();
+        for (const char* path : c.paths)
+            EXPECT_NE(made->get_node(path), nullptr) << path;
+    }
+    // Each body's own nodes, in every view where the rig has them.
+    Skipping_rope_body rope;
+    Bubble_wand_body wand;
+    Yoyo_body yoyo;
+    for (const char* node : {"Rope_front", "Rope_back", "Rope_animation"})
+        EXPECT_NE(rope.get_node(node), nullptr) << node;
+    EXPECT_NE(wand.get_node("Emission_timer"), nullptr);
+    EXPECT_NE(yoyo.get_node("Yoyo_animations"), nullptr);
+    for (const char* view : Pimlet_body::VIEWS) {
+        const std::string v(view);
+        EXPECT_NE(rope.get_node(v + "/Hip/Rope_end"), nullptr) << view;
+        EXPECT_NE(rope.get_node(v + "/Hip/Torso/Arm_R_rope/Handle/Marker"), nullptr) << view;
+        EXPECT_NE(rope.get_node(v + "/Hip/Torso/Arm_L_rope/Handle/Marker"), nullptr) << view;
+        EXPECT_NE(wand.get_node(v + "/Hip/Bubble_init"), nullptr) << view;
+        EXPECT_NE(wand.get_node(v + "/Hip/Torso/Arm_R_wand/Wand"), nullptr) << view;
+        EXPECT_NE(yoyo.get_node(v + "/Hip/Torso/Arm_yoyo/Yoyo"), nullptr) << view;
+    }
 }
 
 }  // namespace
