@@ -104,9 +104,11 @@ Task<> Toy::attach(Pimlet& holder) {
         stored_body_->variant = variant;
         body_ = stored_body_.get();
     }
+    pimlet = &holder;
+    // A body still worn elsewhere is not taken from its wearer: the holder keeps its own.
+    if (!debug().check(stored_body_ != nullptr, full_id(), "'s body is still worn")) co_return;
     // The body comes from here: the holder takes it out of the toy.
     add_child(std::move(stored_body_));
-    pimlet = &holder;
     holder.push_body(*body_);
     body_->set_arms(Pimlet_body::Arm_state::IDLE);
     body_->set_legs(Pimlet_body::Leg_state::IDLE);
