@@ -13,6 +13,7 @@
 #include "network/convergence_harness.h"
 #include "network/network.h"
 #include "network/timeline.h"
+#include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet_status.h"
 #include "pimlet/state/pimlet_state.h"
 #include "teacher/teacher.h"
@@ -176,6 +177,30 @@ TEST_F(Teacher_test, OnlyASuccessfulSlapInSightStartsAChase) {
     }
 }
 
+// A control that hears of the chase, as a bot's does.
+class Listening_control : public Pimlet_control, public Chase_listener {
+  public:
+    std::vector<std::string> heard;
+    void make_chased(Teacher&) override { heard.push_back("chased"); }
+    void make_unchased(Teacher&) override { heard.push_back("unchased"); }
+};
+
+TEST_F(Teacher_test, AChasedPimletsControlHearsOfTheChaseAndItsEnd) {
+    start_yard({450, 950});
+    auto& control =
+        static_cast<Listening_control&>(pimlet(0).set_control(std::make_unique<Listening_control>()));
+    apply(0, "set_action_direction", RIGHT);
+    slap(0);
+    ASSERT_TRUE(step_until_state("Chase", 3));
+    EXPECT_EQ(control.heard, std::vector<std::string>{"chased"});
+    ASSERT_TRUE(step_until_state("Scold"));
+    EXPECT_EQ(control.heard, (std::vector<std::string>{"chased", "unchased"}));
+    // The chase and the scold held the behaviour timer; the scold's end starts it again.
+    EXPECT_TRUE(teacher().behavior_change_timer->is_stopped());
+    step(3 * App::PHYSICS_TICKS_PER_SECOND + 2);
+    EXPECT_FALSE(teacher().behavior_change_timer->is_stopped());
+}
+
 TEST_F(Teacher_test, TheChaseEndsWhenThePimletCriesBeforeTheTeacherArrives) {
     start_yard({700, 1150});
     slap(0);
@@ -322,7 +347,9 @@ TEST_F(Teacher_test, ARestoredTargetNameKeepsOrDropsTheTarget) {
 TEST_F(Teacher_test, AScoldIsAppliedOnceAndOnlyToAPimletOnItsFeet) {
     start_yard();
     pimlet(1).change_state("Cry");
-    timeline().apply_events({{teacher().id, "scold", pimlet(1).id}, {teacher().id, "scold", Variant("x")}});
+    timeline().apply_events({{teacher().id, "scold", pimlet(1).id},
+                             {teacher().id, "scold", Variant("x")},
+                             {teacher().id, "scold", 0}});
     EXPECT_EQ(teacher().current_state_id(), "Idle");
     EXPECT_EQ(pimlet(1).status->scold_received, 0);
     // Outside event application it is only recorded.
@@ -368,6 +395,43 @@ TEST_F(Teacher_test, TheEndOfRecessWalk) {
     EXPECT_EQ(teacher().global_position(), (Vector2{1000, 150}));
     EXPECT_EQ(teacher().body->current_skin(), "Skin_DS");
     EXPECT_EQ(teacher().body->leftright, "L");
+}
+
+TEST_F(Teacher_test, TheBodyShowsTheArmsOfEachAnimation) {
+    start_yard();
+    Teacher_body& body = *teacher().body;
+    struct Case {
+        const char* animation;
+        bool arms_shown;
+        double arms_y;
+    };
+    for (const Case& c : {Case{"Run", true, 700}, Case{"Scold", false, 700}, Case{"Idle", true, 600}}) {
+        SCOPED_TRACE(c.animation);
+        body.play_animation(c.animation);
+        EXPECT_EQ(body.animations().current_animation(), c.animation);
+        for (Sprite2D* arm : body.arms) {
+            EXPECT_EQ(arm->visible, c.arms_shown);
+            EXPECT_EQ(arm->region_rect.position.y, c.arms_y);
+        }
+        EXPECT_EQ(body.arm_hold->visible, !c.arms_shown);
+        EXPECT_EQ(body.arm_scold->visible, !c.arms_shown);
+    }
+    // Standing, the feet stay down whatever the keys say; running, they lift.
+    auto* foot = body.get_node_as<Sprite2D>("Skin_D/Hip/Foot_R");
+    body.animations().walk_animation_leg_R_up();
+    EXPECT_EQ(foot->region_rect.position.y, Teacher_animations::FOOT_DOWN_Y);
+    body.play_animation("Run");
+    body.animations().walk_animation_leg_R_up();
+    EXPECT_EQ(foot->region_rect.position.y, Teacher_animations::FOOT_LIFTED_Y);
+    EXPECT_FALSE(foot->show_behind_parent);
+    body.animations().all_down();
+    EXPECT_EQ(foot->region_rect.position.y, Teacher_animations::FOOT_DOWN_Y);
+    EXPECT_TRUE(foot->show_behind_parent);
+    // The views start hidden but the one it faces.
+    int shown = 0;
+    for (const char* view : {"Skin_D", "Skin_DS", "Skin_S", "Skin_US", "Skin_U"})
+        shown += body.get_node_as<Node2D>(view)->visible ? 1 : 0;
+    EXPECT_EQ(shown, 1);
 }
 
 // The host's own replay of its recent timestamps, every object stepped again from the snapshots of one.
