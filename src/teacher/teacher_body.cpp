@@ -14,7 +14,12 @@ namespace joint = art::teacher_sheet::joints;
 
 constexpr double CELL = sheet::cell;
 constexpr const char* VIEWS[] = {"Skin_D", "Skin_DS", "Skin_S", "Skin_US", "Skin_U"};
-const std::string TEXTURE(sheet::picture.path);
+// Textures are named without the file's extension.
+const std::string TEXTURE = [] {
+    std::string path(sheet::picture.path);
+    if (path.ends_with(".png")) path.resize(path.size() - 4);
+    return path;
+}();
 
 Vector2 placed(art::pimlet_sheets::Offset offset) {
     return {static_cast<double>(offset.x), static_cast<double>(offset.y)};
