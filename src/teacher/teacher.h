@@ -7,6 +7,7 @@
 #include "engine/core/variant.h"
 #include "engine/physics/collision_object2d.h"
 #include "network/synced_object.h"
+#include "network/timeline.h"
 #include "network/timeline_object.h"
 
 class Area2d;
@@ -36,7 +37,7 @@ class Teacher : public Character_body2d, public Synced_object, public Timeline_o
     enum Snap { POSITION, VELOCITY, STATE, TARGET, UNSTUCKER, SIZE };
 
     static constexpr Vector2 START_POSITION{2780, -1450};
-    static constexpr int STUCK_FRAMES = 16;
+    static constexpr int STUCK_FRAMES = 4 * Timeline::SYNC_EVERY_X_FRAMES;
     static constexpr double DECISION_DISTANCE = 100;
     static constexpr double ARRIVAL_DISTANCE = 10;
     static constexpr double STOP_CHANCE = 0.1;

@@ -20,6 +20,7 @@
 #include "teacher/teacher_body.h"
 #include "teacher/teacher_state.h"
 #include "test_app.h"
+#include "utils/load.h"
 #include "utils/state_machine.h"
 #include "utils/utils.h"
 #include "yard/yard_net.h"
@@ -109,6 +110,10 @@ class Teacher_test : public testing::Test {
 
 TEST_F(Teacher_test, TheSceneHoldsTheNodesTheTeacherIsAddressedBy) {
     start_yard();
+    Result<Loaded_scene> scene = load().scene("teacher/teacher");
+    ASSERT_TRUE(scene.ok());
+    std::unique_ptr<Node> made = scene.value().instantiate();
+    EXPECT_NE(dynamic_cast<Teacher*>(made.get()), nullptr);
     for (const char* path :
          {"Body", "Body/Animations", "Behavior_change_timer", "States/Idle", "States/Walk", "States/Chase",
           "States/Scold", "Detection_area", "CanvasLayer/Path_to_target", "Body/Skin_DS/Hip/Torso/Arm_hold",
@@ -333,6 +338,21 @@ TEST_F(Teacher_test, ARestoredTargetNameKeepsOrDropsTheTarget) {
         Node2D* target = teacher().target();
         EXPECT_EQ(target ? target->name() : std::string(), c.expected);
     }
+    // Snapshots too short or with slots of the wrong kind change nothing they cannot read.
+    teacher().set_target(teacher().marker("Marker2"));
+    const Array whole = teacher().save_snapshot();
+    teacher().restore_snapshot(Array{Vector2{1, 1}, Vector2{}});
+    EXPECT_EQ(teacher().save_snapshot(), whole);
+    Array odd = whole;
+    odd[Teacher::STATE] = Array{Variant("Nowhere"), Variant()};
+    odd[Teacher::UNSTUCKER] = Variant("x");
+    teacher().restore_snapshot(odd);
+    EXPECT_EQ(teacher().current_state_id(), "Idle");
+    odd[Teacher::STATE] = Variant(3);
+    teacher().restore_snapshot(odd);
+    EXPECT_EQ(teacher().current_state_id(), "Idle");
+    EXPECT_EQ(teacher().target(), teacher().marker("Marker2"));
+
     // A target gone from the tree reads as none, and every state copes.
     teacher().is_endgame = false;
     teacher().set_target(teacher().marker("Marker1"));
