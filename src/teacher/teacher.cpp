@@ -74,6 +74,7 @@ void Teacher::build() {
     detection_area_->collision_layer = 0;
     detection_area_->collision_mask = Pimlet::AREA_LAYER;
     detection_area_->monitorable = false;
+    detection_area_->monitoring = false;  // queried, see seen_areas
 
     auto& canvas = emplace_child<Node2D>("CanvasLayer");
     path_to_target = &canvas.emplace_child<Line2D>("Path_to_target");
@@ -315,8 +316,9 @@ void Teacher::update_debug_line() {
 }
 
 std::vector<Area2d*> Teacher::seen_areas() const {
-    // The engine's lists are those of the last physics step: stale in rewinds and restores.
-    if (timeline().is_saving() || !detection_area_->world()) return detection_area_->get_overlapping_areas();
+    // Queried where the shapes stand now rather than from the engine's lists, which are a physics step
+    // old: a re-simulation then sees just what the first run saw.
+    if (!detection_area_->world()) return {};
     std::vector<Area2d*> found;
     const auto& shapes = detection_area_->shapes();
     for (size_t i = 0; i < shapes.size(); ++i) {
