@@ -7,6 +7,7 @@
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/titles.h"
+#include "teacher/teacher.h"
 #include "ui/camera.h"
 #include "ui/dialog.h"
 #include "ui/menu/credits_menu.h"
@@ -23,6 +24,7 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("pimlet/fun_notification", {},
                [](const Loaded_files&) { return std::make_unique<Fun_notification>(); });
     scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
+    scenes.add("teacher/teacher", {}, [](const Loaded_files&) { return make_teacher_scene(); });
     register_dialog_scene(scenes);
     register_title_screen(scenes);
     register_main_menu(scenes);

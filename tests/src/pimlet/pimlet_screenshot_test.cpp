@@ -143,12 +143,7 @@ TEST_F(Screenshot, DrawsALineOfPimletsInEveryViewAndPose) {
     if (Status opened = display.open("Pimlets", false); !opened)
         GTEST_SKIP() << "no display to open: " << opened.message;
     Resource_tree& resources = test_app.app().resources();
-    std::unique_ptr<Renderer> made =
-        display.create_renderer([&resources](const std::string& path) -> std::optional<Byte_array> {
-            Result<std::string> bytes = resources.read(path + ".png", MAX_RESOURCE_FILE_SIZE);
-            if (!bytes) return std::nullopt;
-            return Byte_array(bytes.value().begin(), bytes.value().end());
-        });
+    std::unique_ptr<Renderer> made = display.create_renderer(resource_textures(resources));
     ASSERT_NE(made, nullptr);
     auto& renderer = static_cast<Sdl_renderer&>(*made);
     Tree_drawer drawer;
