@@ -53,6 +53,11 @@ void Yard::build(App& app, const Yard_setup& setup) {
         pimlets.push_back(pimlet.get());
         world->add_child(std::move(pimlet));
     }
+    if (setup.objects) setup.objects(*this);
+}
+
+void Yard::network_register(Synced_object& object) {
+    network().register_object(object);
 }
 
 Node* Yard::marker(const std::string& set, const std::string& name) const {

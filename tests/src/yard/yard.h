@@ -15,6 +15,7 @@
 #include "pimlet/pimlet_status.h"
 
 class App;
+struct Yard;
 
 // A real pimlet that also keeps what a test wants to look back on: every fun label shown over it and
 // every time it asked to sprint.
@@ -51,6 +52,8 @@ struct Yard_setup {
     std::function<int(size_t)> player_index;
     // The look of each pimlet; the default look when unset, so that every machine builds the same.
     std::function<std::shared_ptr<Pimlet_skin>(size_t)> skin;
+    // Toys and equipment, made after the pimlets in the same order on every machine.
+    std::function<void(Yard&)> objects;
 };
 
 struct Yard {
@@ -63,6 +66,19 @@ struct Yard {
     void build(App& app, const Yard_setup& setup = {});
     Yard_pimlet& operator[](size_t i) const { return *pimlets.at(i); }
     Node* marker(const std::string& set, const std::string& name) const;
+    // In the world at `at`, registered, its states added to every pimlet.
+    template <class T, class... A>
+    T& add_object(Vector2 at, A&&... args) {
+        T& object = world->template emplace_child<T>(std::forward<A>(args)...);
+        object.position = at;
+        network_register(object);
+        for (Yard_pimlet* pimlet : pimlets)
+            object.init_states(*pimlet);
+        return object;
+    }
     // Each pimlet's snapshot, in index order.
     std::vector<Array> state() const;
+
+  private:
+    static void network_register(Synced_object& object);
 };
