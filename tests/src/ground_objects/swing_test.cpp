@@ -127,6 +127,39 @@ TEST_F(Swing_test, APimletTakesTheNearerSeatOrTheFreeOne) {
     EXPECT_TRUE(seats(&yard[0], &yard[1]));
 }
 
+// Live mounting never waits: two pimlets pressing in the same step by the same seat get one seat each.
+TEST_F(Swing_test, TwoPimletsPressingTogetherTakeOneSeatEach) {
+    // Both nearer the right seat, too far apart to reach each other.
+    yard[0].set_global_position(swing->bar(false).global_position() + Vector2{0, 40});
+    yard[1].set_global_position(swing->bar(false).global_position() + Vector2{0, -140});
+    step();
+    yard[0].get_collisions();
+    yard[1].get_collisions();
+    timeline().apply_events({{yard[0].id, "start_action1", {}},
+                             {yard[1].id, "start_action1", {}},
+                             {yard[0].id, "stop_action1", {}},
+                             {yard[1].id, "stop_action1", {}}});
+    EXPECT_TRUE(seats(&yard[1], &yard[0]));
+    EXPECT_FALSE(swing->left_locked || swing->right_locked);
+    EXPECT_TRUE(no_failed_check());
+}
+
+// Every pimlet has one state "Swing", whichever swing it rides: the argument says which.
+TEST_F(Swing_test, ASecondSwingRetargetsTheSameState) {
+    Swing& other = add_object<Swing>({1000, 300});
+    stand_at_seat(0, true);
+    press_action1(0);
+    State* on_first = yard[0].current_state();
+    press_action1(0);
+    yard[0].set_global_position(other.bar(true).global_position() + Vector2{0, 30});
+    step();
+    press_action1(0);
+    EXPECT_EQ(yard[0].current_state(), on_first);
+    EXPECT_TRUE(other.is_pimlet_on(yard[0]));
+    EXPECT_FALSE(swing->is_pimlet_on(yard[0]));
+    EXPECT_EQ(yard[0].states().argument().as_array()[0], Variant(other.id));
+}
+
 // A rider who presses in time pumps nearly to the top; late presses give less; no press, nothing.
 TEST_F(Swing_test, PerfectLateAndMissedPresses) {
     struct Case {
