@@ -4,7 +4,16 @@
 #include "ground_objects/swing/swing.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
+#include "pimlet/titles.h"
 #include "ui/camera.h"
+#include "ui/dialog.h"
+#include "ui/menu/credits_menu.h"
+#include "ui/menu/main_menu.h"
+#include "ui/menu/placeholder_menu.h"
+#include "ui/menu/statistics.h"
+#include "ui/menu/support_button.h"
+#include "ui/menu/title_screen.h"
+#include "ui/menu/wobbloid_menu.h"
 #include "ui/success_bar.h"
 
 void register_scenes(Scene_registry& scenes) {
@@ -15,4 +24,14 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
     scenes.add("ground_objects/swing/swing", {}, [](const Loaded_files&) { return make_swing_scene(); });
     scenes.add("ui/success_bar", {}, [](const Loaded_files&) { return std::make_unique<Success_bar>(); });
+    register_dialog_scene(scenes);
+    register_title_screen(scenes);
+    register_main_menu(scenes);
+    register_support_button(scenes);
+    register_placeholder_menus(scenes);
+    // The screens of the career, the cards and the credits, and the titles' icon.
+    register_title_icon_scene(scenes);
+    register_statistics_scene(scenes);
+    register_wobbloid_menu_scene(scenes);
+    register_credits_menu_scene(scenes);
 }

@@ -219,6 +219,46 @@ inline constexpr Rect hover{160, 0, 160, 160};
 inline constexpr Rect pressed{320, 0, 160, 160};
 }  // namespace support_button
 
+// The collectible cards. Frames on the card sheet and inner areas on their own sheet share the card's
+// cell and are cut by x: standard face, special face, back (frames only). Standard frames and every inner
+// area are drawn light for the card's tints; the special frame and the back keep their own colours.
+namespace cards {
+inline constexpr Picture sheet{"assets/wobbloid/cards.png", 1200, 1000};
+inline constexpr Picture inside_sheet{"assets/wobbloid/card_inside.png", 800, 560};
+inline constexpr int width = 400;
+inline constexpr int height = 560;
+inline constexpr int standard_x = 0;
+inline constexpr int special_x = 400;
+inline constexpr int back_x = 800;
+constexpr Rect frame(int x) {
+    return {x, 0, width, height};
+}
+// Attribute icons by the attribute's number, then the face's and the back's stars and the logo.
+inline constexpr int icon = 100;
+constexpr Rect attribute_icon(int attribute) {
+    return {0, 600 + icon * attribute, icon, icon};
+}
+inline constexpr Rect star{100, 600, icon, icon};
+inline constexpr Rect back_star{200, 600, icon, icon};
+inline constexpr Rect logo{300, 600, icon, icon};
+// Where the face's parts go, from the card's centre.
+inline constexpr Rect window{-160, -196, 320, 370};  // the inner area that the picture fills
+inline constexpr int name_y = -232;                  // centre of the name's line, 270 wide at most
+inline constexpr int footer_y = 222;                 // centre of the row of icon, stars and number
+inline constexpr int back_number_y = 120;
+inline constexpr int back_stars_y = 200;
+
+// The creatures: 13 columns by 4 rows, card n at column (n - 1) mod 13 and row (n - 1) div 13.
+inline constexpr Picture pictures{"assets/wobbloid/wobbloids.png", 4030, 1760};
+inline constexpr int picture_w = 310;
+inline constexpr int picture_h = 440;
+inline constexpr int columns = 13;
+constexpr Rect picture(int number) {
+    return {(number - 1) % columns * picture_w, (number - 1) / columns * picture_h, picture_w, picture_h};
+}
+inline constexpr double picture_scale = 0.8;  // on the face, to fit the window
+}  // namespace cards
+
 // The pimlets' seven sheets on the 100-pixel grid. A style is a strip of cells whose top is at 100 x its
 // row; the tables space hair and heads two rows apart. Every cell is drawn about its centre, which the
 // rig puts at the joint offsets below; views face right, the rig mirrors them for the left.
@@ -567,8 +607,194 @@ inline constexpr int path_length = 400;
 inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", path}}};
 }  // namespace teleport
 
+// The playground equipment. Every sprite is a named region of its apparatus's sheet with a pivot: the
+// point of the region, from its top-left corner, that sits on the sprite's node and about which the node
+// turns (a centred Sprite2D takes the offset `centred_offset`, an uncentred one minus the pivot). Places are
+// where a child node goes in its parent's coordinates, at scale 1 (a pimlet stands about 180 px tall); an
+// apparatus's own origin is on the ground under its middle. Tintable parts are drawn white to light grey:
+// tint them with self_modulate, so that what hangs under them keeps its colours. A rider is drawn on the
+// apparatus's rig, whose "Hip" goes on the place's `saddle` (the rig node itself at saddle -
+// pimlet_sheets::joints::hip).
+namespace equipment {
+using Point = pimlet_sheets::Offset;
+struct Part {
+    std::string_view name;
+    Rect rect;
+    Point pivot;
+};
+constexpr Point centred_offset(const Part& part) {
+    return {part.rect.w / 2 - part.pivot.x, part.rect.h / 2 - part.pivot.y};
+}
+
+// The hint sprites that the equipment shows a player: which way to press now. Drawn in their own colours.
+namespace hints {
+inline constexpr Picture picture{"assets/equipment/hints.png", 560, 200};
+inline constexpr Part arrow_left{"Arrow_L", {0, 0, 100, 100}, {50, 50}};
+inline constexpr Part arrow_right{"Arrow_R", {100, 0, 100, 100}, {50, 50}};
+inline constexpr Part arrow_up{"Up_arrow", {200, 0, 100, 100}, {50, 50}};
+inline constexpr Part arrow_down{"Down_arrow", {300, 0, 100, 100}, {50, 50}};
+// The merry-go-round's pusher hint: a round badge, and over it an arrow that points right at rotation 0.
+inline constexpr Part arrow_background{"Arrow_background", {400, 0, 160, 160}, {80, 80}};
+inline constexpr Part arrow{"Arrow", {0, 100, 160, 100}, {80, 50}};
+inline constexpr std::array<Part, 6> parts{arrow_left, arrow_right,      arrow_up,
+                                           arrow_down, arrow_background, arrow};
+}  // namespace hints
+}  // namespace equipment
+
+// The double swing in three-quarter view: two A-frame ends ("Holder_L" in front, "Holder_R" behind) and a
+// beam rising from the front end to the back one, in two halves "Bar_L" and "Bar_R" (each seat's node).
+// Each seat hangs on two ropes, "Rope_L" in front and "Rope_R" behind, which hang straight down from their
+// pivots at rotation 0; the seat's board "Rope_R/Seat" spans both rope ends. Drawn unmirrored; a mirrored
+// swing mirrors its whole node (horizontal scale -1). Back to front: "Holder_R", "Bar_R" and its seat,
+// "Bar_L" and its seat, "Holder_L"; in a seat, "Rope_R", the board and its rider, "Rope_L".
+namespace swing {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/swing.png", 880, 560};
+// Tintable, with the swing's colour.
+inline constexpr Part holder{"Holder", {0, 0, 500, 400}, {250, 24}};  // pivot: the top where the beam rests
+inline constexpr Part bar{"Bar", {500, 0, 170, 120}, {85, 60}};       // pivot: the middle of the half beam
+// In their own colours.
+inline constexpr Part rope{"Rope", {670, 0, 40, 270}, {20, 14}};  // pivot: the hook at the top
+inline constexpr Part seat{"Seat", {710, 0, 160, 90}, {80, 42}};  // pivot: the middle of the board
+// The holiday decorations of "Bar_R", each with its pivot on the bar's.
+inline constexpr Part halloween{"Halloween", {0, 400, 160, 160}, {80, 80}};
+inline constexpr Part christmas{"Christmas", {160, 400, 160, 160}, {80, 80}};
+inline constexpr Part christmas2{"Christmas2", {320, 400, 160, 160}, {80, 80}};
+inline constexpr Part easter{"Easter", {480, 400, 160, 160}, {80, 80}};
+inline constexpr Part easter2{"Easter2", {640, 400, 160, 160}, {80, 110}};
+inline constexpr std::array<Part, 9> parts{holder,    bar,        rope,   seat,   halloween,
+                                           christmas, christmas2, easter, easter2};
+
+// Places in the swing's coordinates.
+inline constexpr Point holder_l{-110, -270};
+inline constexpr Point holder_r{110, -410};
+inline constexpr Point bar_l{-55, -305};
+inline constexpr Point bar_r{55, -375};
+// From a bar: its two ropes.
+inline constexpr Point rope_l{-20, 13};
+inline constexpr Point rope_r{20, -13};
+inline constexpr int rope_length = 240;
+// From a rope's pivot: where the rider's hand holds it ("Rope_L/Hand_R", "Rope_R/Hand_L").
+inline constexpr Point hand_on_rope{0, 170};
+// From "Rope_R": the seat, at the middle between both rope ends; from the seat: the rider's hip.
+inline constexpr Point seat_on_rope{-20, rope_length + 13};
+inline constexpr Point saddle{0, -8};
+}  // namespace swing
+
+// The see-saw from the side: a plank "Support/Bar" turning about its middle on a stand seen as two
+// triangles (the back one behind the plank, the front one with the axle before it), a seat at each end with
+// a handle ("Holder") before the rider, and a half-buried tyre under each end where the plank lands. Seats
+// and handles are drawn for the left end, the rider facing right; the right end mirrors them. Back to
+// front: the tyres, "Triangle_back", the plank with its seats (seat, rider, handle), "Triangle_front".
+namespace see_saw {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/see_saw.png", 640, 360};
+// Tintable: the plank with the first colour, the triangles and handles with the second.
+inline constexpr Part bar{"Bar", {0, 0, 640, 60}, {320, 30}};                       // pivot: the axle
+inline constexpr Part triangle_back{"Triangle_back", {0, 60, 180, 150}, {90, 22}};  // pivot: the apex
+inline constexpr Part triangle_front{"Triangle_front", {180, 60, 180, 150}, {90, 22}};
+inline constexpr Part holder{"Holder", {360, 60, 60, 110}, {30, 96}};  // pivot: its foot on the plank
+// In their own colours.
+inline constexpr Part seat{"Seat", {420, 60, 100, 50}, {50, 40}};   // pivot: its bottom on the plank
+inline constexpr Part tire{"Tire", {360, 220, 140, 80}, {70, 60}};  // pivot: on the ground
+inline constexpr std::array<Part, 6> parts{bar, triangle_back, triangle_front, holder, seat, tire};
+
+// Places in the "Support" node's coordinates, itself at the see-saw's origin.
+inline constexpr Point axle{0, -120};  // "Support/Bar" and both triangles
+inline constexpr Point tire_l{-270, 0};
+inline constexpr Point tire_r{270, 0};
+// From the bar: the seats (the right one mirrored); from a seat: its handle and the rider's hip; from the
+// handle: where the hand holds it ("Holder/Arm_L" at grip - pimlet_sheets::joints::hand).
+inline constexpr Point seat_l{-270, -14};
+inline constexpr Point seat_r{270, -14};
+inline constexpr Point holder_on_seat{58, 0};
+inline constexpr Point grip{0, -74};  // from the handle's pivot
+inline constexpr Point saddle{-6, -22};
+// The plank's turn, in radians, when an end rests on its tyre.
+inline constexpr double tilt_on_tire = 0.18;
+}  // namespace see_saw
+
+// The spring rider from the side: a base plate ("Support"), five springs stacked on it, each turning about
+// its foot, and on the last one the seat: the design's "Back" behind the rider and "Front" (head and handle)
+// before it, the rider between them. Designs face right; a mirrored spring rider mirrors its whole node.
+namespace spring_rider {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/spring_rider.png", 1600, 900};
+inline constexpr Part support{"Support", {0, 0, 300, 100}, {150, 60}};  // pivot: on the ground
+inline constexpr Part spring{"Spring", {300, 0, 100, 70}, {50, 48}};    // tintable; pivot: its foot
+// The four seat designs by the sheet position of their "Back" (the spring rider's `POSSIBLE_SKINS`): a
+// horse, a duck, a ladybird and a dolphin. Each "Front" is 200 pixels to the right of its "Back"; both are
+// 200-pixel cells with their pivot on the top of the springs.
+inline constexpr int design_size = 200;
+inline constexpr int front_dx = 200;
+inline constexpr std::array<Point, 4> designs{{{400, 500}, {800, 500}, {1200, 500}, {400, 700}}};
+inline constexpr std::array<std::string_view, 4> design_names{"horse", "duck", "ladybird", "dolphin"};
+inline constexpr Point seat_pivot{100, 160};
+// The designs are drawn at this scale of their handle and saddle numbers below.
+inline constexpr double design_scale = 0.88;
+constexpr Rect back(int design) {
+    return {designs[design].x, designs[design].y, design_size, design_size};
+}
+constexpr Rect front(int design) {
+    return {designs[design].x + front_dx, designs[design].y, design_size, design_size};
+}
+inline constexpr std::array<Part, 2> parts{support, spring};
+
+// Places: the first spring on the support, each spring on the one below, the seat on the last; from the
+// seat: the rider's hip, and the handle's grip, the place of "Front/Handle_L" (its "Arm_L" at
+// -pimlet_sheets::joints::hand, so that the hand is on the grip).
+inline constexpr Point spring1{0, -14};
+inline constexpr Point spring_step{0, -22};
+inline constexpr int springs = 5;
+inline constexpr Point seat{0, -22};
+inline constexpr Point saddle{-9, -81};
+inline constexpr Point handle_l{26, -92};
+}  // namespace spring_rider
+
+// The merry-go-round: a round tray seen at the ground's 2:1 slant. "Base" (the tray's side and its shadow)
+// is drawn as seen; "Circle" and "Quarter" are drawn round, to turn under a node scaled (1, 0.5)
+// ("Tray_background"): "Quarter1" and "Quarter2" are the same wedge, from angle 0 to a quarter turn, turned
+// by 0 and by half a turn. Each holder is a handle loop: its outer post at the rim ("Holder_out") and inner
+// post ("Holder_center"), both tintable and standing on their feet, and a bolt ("Screw"). "Arm" is the
+// pusher's other arm reaching the handle, white for the skin tint, hanging down from its hand at rotation 0:
+// the quarter steps set its region's x to `arm_front_x` where it is drawn before the screw (fingers seen)
+// and to `arm_back_x` where behind it (knuckles seen).
+namespace merry_go_round {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/merry_go_round.png", 1600, 600};
+inline constexpr int radius = 260;
+inline constexpr Part circle{"Circle", {0, 0, 560, 560}, {280, 280}};
+inline constexpr Part quarter{"Quarter", {560, 0, 280, 280}, {10, 10}};
+inline constexpr Part base{"Base", {840, 0, 560, 340}, {280, 180}};  // pivot: the tray's centre
+inline constexpr Part holder_out{"Holder_out", {560, 300, 120, 200}, {90, 186}};
+inline constexpr Part holder_center{"Holder_center", {680, 300, 60, 200}, {30, 186}};
+inline constexpr Part screw{"Screw", {740, 300, 60, 60}, {30, 30}};
+inline constexpr int arm_front_x = 1400;
+inline constexpr int arm_back_x = 1500;
+inline constexpr Part arm_front{"Arm", {arm_front_x, 0, 100, 200}, {50, 24}};  // pivot: the hand
+inline constexpr Part arm_back{"Arm_back", {arm_back_x, 0, 100, 200}, {50, 24}};
+// From the arm's pivot: its far end, the shoulder, where the grip marker goes.
+inline constexpr Point arm_marker{0, 110};
+inline constexpr std::array<Part, 8> parts{circle,        quarter, base,      holder_out,
+                                           holder_center, screw,   arm_front, arm_back};
+
+// Places: the tray's top above the ground, and from a holder's node on the rim: its posts, its bolt, the
+// rider's hip and where a pusher runs, for a holder on the right of the tray (the rotation animation moves
+// them as the tray turns; a holder on the left mirrors them).
+inline constexpr Point tray_top{0, -40};
+inline constexpr Point holder_out_place{0, 0};
+inline constexpr Point holder_center_place{-70, -20};
+inline constexpr Point screw_place{0, -92};
+inline constexpr Point saddle{-36, -20};
+inline constexpr Point running_position{60, 70};
+}  // namespace merry_go_round
+
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 41> all_pictures{
+inline constexpr std::array all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
@@ -599,6 +825,9 @@ inline constexpr std::array<Picture, 41> all_pictures{
     input_icons::picture,
     title_icons::picture,
     support_button::picture,
+    cards::sheet,
+    cards::inside_sheet,
+    cards::pictures,
     pimlet_sheets::pictures[0],
     pimlet_sheets::pictures[1],
     pimlet_sheets::pictures[2],
@@ -610,6 +839,11 @@ inline constexpr std::array<Picture, 41> all_pictures{
     hud::picture,
     bars::picture,
     teleport::picture,
+    equipment::hints::picture,
+    swing::picture,
+    see_saw::picture,
+    spring_rider::picture,
+    merry_go_round::picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.
