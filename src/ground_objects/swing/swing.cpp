@@ -38,9 +38,7 @@ Swing::Swing() : Ground_object("Swing") {
     bar_r_ = get_node_as<Node2D>("Bar_R");
     danger_r_ = bar_r_->get_node_as<Area2d>("Danger_zone");
     player_r = bar_r_->get_node_as<AnimationPlayer>("Animation");
-    // The posts stand in the way; the seats do not.
-    for (double x : {-Swing_scene::FRAME_HALF_WIDTH, Swing_scene::FRAME_HALF_WIDTH})
-        add_shape(Shape2d::circle(30), {x, 0});
+    collision_layer = 0;  // pimlets walk through the frame
 }
 
 Swing::~Swing() = default;
@@ -142,8 +140,7 @@ Task<> Swing::attach(Pimlet& pimlet) {
     bool use_left = !pimlet_l;
     if (!pimlet_l && !pimlet_r) {
         const Vector2 at = pimlet.global_position();
-        use_left = (bar_l_->global_position() - at).length_squared() <
-                   (bar_r_->global_position() - at).length_squared();
+        use_left = (seat_ground(true) - at).length_squared() < (seat_ground(false) - at).length_squared();
     }
     co_await attach_to(pimlet, use_left);
 }
@@ -160,18 +157,19 @@ Task<> Swing::attach_to(Pimlet& pimlet, bool use_left) {
         co_return;
     place.rider = &pimlet;
     set_phase(use_left, place.pos);
-    pimlet.set_global_position(place.bar->global_position() + SEAT_OFFSET);
+    pimlet.set_global_position(seat_ground(use_left) + SEAT_OFFSET);
 }
 
 void Swing::detach(Pimlet& pimlet) {
     if (!debug().check(is_pimlet_on(pimlet), pimlet.full_id(), " is not on ", full_id(), " (",
                        id_or_null(pimlet_l), ", ", id_or_null(pimlet_r), ")"))
         return;
-    Seat place = seat(pimlet_l == &pimlet);
+    const bool left = pimlet_l == &pimlet;
+    Seat place = seat(left);
     enable_ground_collision(pimlet);
     place.buffer.clear();
     place.rider = nullptr;
-    pimlet.set_global_position(place.bar->global_position() + place_offset(LEAVE_OFFSET, mirror_factor()));
+    pimlet.set_global_position(seat_ground(left) + place_offset(LEAVE_OFFSET, mirror_factor()));
     place.detached.emit();
 }
 
@@ -213,6 +211,10 @@ void Swing::set_mirrored() {
     mirror = true;
     for (bool left : {false, true})
         if (Success_bar* gauge = success_bar(left)) gauge->set_mirrored(true);
+}
+
+Vector2 Swing::seat_ground(bool left) const {
+    return bar(left).global_position() + Swing_scene::GROUND;
 }
 
 Success_bar* Swing::success_bar(bool left) const {

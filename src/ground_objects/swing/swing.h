@@ -19,8 +19,8 @@ class Success_bar;
 
 // A double swing: two seats, left and right, under one frame, each ridden, pumped and swinging on its
 // own. The rider pumps with left and right in time with the seat; a seat swinging past 0.5 knocks
-// over whoever stands in its way. Children: "Bar_R" and "Bar_L" (the seats), "Holder_R" and
-// "Holder_L" (the posts), "Beam", "Reachable_ground_object".
+// over whoever stands in its way. Children: "Bar_R" and "Bar_L" (the seats, each a half of the beam),
+// "Holder_R" and "Holder_L" (the frame's ends), "Reachable_ground_object".
 class Swing : public Ground_object {
   public:
     using Position = Pumping::Position;
@@ -109,6 +109,8 @@ class Swing : public Ground_object {
     void start_descent_r();
 
     Node2D& bar(bool left) const { return left ? *bar_l_ : *bar_r_; }
+    // The ground under the seat's board: its rider stands there, and leaves from there.
+    Vector2 seat_ground(bool left) const;
     Area2d& danger_zone(bool left) const { return left ? *danger_l_ : *danger_r_; }
     Success_bar* success_bar(bool left) const;
 

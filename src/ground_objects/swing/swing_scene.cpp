@@ -9,28 +9,38 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
-#include "ground_objects/equipment_art.h"
 #include "ground_objects/ground_object.h"
 #include "pimlet/body_effects.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_rig_scene.h"
+#include "tools/art/layouts.h"
 #include "ui/success_bar.h"
 
-namespace art = equipment_art::swing;
+namespace layout = art::swing;
+namespace hints = art::equipment::hints;
 
 namespace {
 
 constexpr double DEG = std::numbers::pi / 180;
-constexpr double ROPE_SPREAD = 40;
 
-Sprite2D& picture(Node& parent, std::string name, Rect2 region, Vector2 at, Vector2 offset = {}) {
+Vector2 at(art::equipment::Point point) {
+    return {static_cast<double>(point.x), static_cast<double>(point.y)};
+}
+
+Sprite2D& part(Node& parent, std::string name, std::string_view texture, const art::equipment::Part& region,
+               Vector2 place) {
     auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
-    sprite.texture = art::SHEET;
+    sprite.texture = std::string(texture);
     sprite.region_enabled = true;
-    sprite.region_rect = region;
-    sprite.position = at;
-    sprite.offset = offset;
+    sprite.region_rect = {{static_cast<double>(region.rect.x), static_cast<double>(region.rect.y)},
+                          {static_cast<double>(region.rect.w), static_cast<double>(region.rect.h)}};
+    sprite.offset = at(art::equipment::centred_offset(region));
+    sprite.position = place;
     return sprite;
+}
+
+Sprite2D& swing_part(Node& parent, std::string name, const art::equipment::Part& region, Vector2 place) {
+    return part(parent, std::move(name), layout::picture.path, region, place);
 }
 
 Area2d& area(Node& parent, const char* name, double radius, Vector2 offset, bool monitoring) {
@@ -42,16 +52,14 @@ Area2d& area(Node& parent, const char* name, double radius, Vector2 offset, bool
     return zone;
 }
 
-// The rider's rig, seated: the three-quarter view's hip and what hangs from it.
+// The rider's rig, seated: the three-quarter view's hip, on the saddle, and what hangs from it.
 void seat_rig(Node2D& seat) {
     auto holder = std::make_unique<Node2D>("Rig");
     Node2D& view = build_pimlet_view(*holder, "Skin_DS", pimlet_view_column("Skin_DS"));
-    Node* hip = view.get_node("Hip");
-    std::unique_ptr<Node> moved = view.remove_child(*hip);
-    auto& placed = seat.add_child(std::move(moved));
-    auto& hip_node = static_cast<Node2D&>(placed);
-    hip_node.position = {0, -12};
-    hip_node.visible = false;
+    std::unique_ptr<Node> moved = view.remove_child(*view.get_node("Hip"));
+    auto& hip = static_cast<Node2D&>(seat.add_child(std::move(moved)));
+    hip.position = at(layout::saddle);
+    hip.visible = false;
 }
 
 // One value track with its two extreme keys and a closing key back at the first, so that the loop
@@ -99,65 +107,50 @@ const std::vector<Swing_scene::Track_row>& Swing_scene::tracks() {
 }
 
 void Swing_scene::build_seat_parts(Node2D& bar) {
-    const double rope = BEAM_HEIGHT - SEAT_HEIGHT;
-    area(bar, "Danger_zone", DANGER_RADIUS, {0, -20}, true);
-    area(bar, "Slap_zone", SLAP_RADIUS, {0, -110}, false);
-    Sprite2D& arrow_l = picture(bar, "Arrow_L", art::ARROW, {-110, -200});
-    arrow_l.flip_h = true;
-    arrow_l.visible = false;
-    picture(bar, "Arrow_R", art::ARROW, {110, -200}).visible = false;
+    area(bar, "Danger_zone", DANGER_RADIUS, GROUND, true);
+    area(bar, "Slap_zone", SLAP_RADIUS, GROUND + Vector2{0, -120}, false);
+    part(bar, "Arrow_L", hints::picture.path, hints::arrow_left, GROUND + Vector2{-120, -200}).visible =
+        false;
+    part(bar, "Arrow_R", hints::picture.path, hints::arrow_right, GROUND + Vector2{120, -200}).visible =
+        false;
     auto& player = bar.emplace_child<AnimationPlayer>("Animation");
     player.add_animation("", "Swing_R", seat_animation("r"));
     player.add_animation("", "Swing_L", seat_animation("l"));
 
-    // The ropes hang from the beam; the right one is drawn pointing up and turned half a turn, so
-    // that the seat under it turns back upright.
-    Sprite2D& rope_l = picture(bar, "Rope_L", art::ROPE, {-ROPE_SPREAD, -BEAM_HEIGHT}, {0, rope / 2});
-    rope_l.region_rect.size.y = rope;
-    Sprite2D& hand_r = picture(rope_l, "Hand_R", art::HAND, {0, rope - 110});
-    hand_r.visible = false;
-    Sprite2D& rope_r = picture(bar, "Rope_R", art::ROPE, {ROPE_SPREAD, -BEAM_HEIGHT}, {0, -rope / 2});
-    rope_r.region_rect.size.y = rope;
+    // Both ropes hang from the beam, the back one first so that the board and the front rope cover it.
+    // It is turned half a turn and drawn upside down, so that it still hangs, and the board it carries
+    // turns back upright.
+    Sprite2D& rope_r = swing_part(bar, "Rope_R", layout::rope, at(layout::rope_r));
     rope_r.rotation = 180 * DEG;
-    Sprite2D& hand_l = picture(rope_r, "Hand_L", art::HAND, {0, -(rope - 110)});
-    hand_l.visible = false;
-    Sprite2D& seat = picture(rope_r, "Seat", art::SEAT, {ROPE_SPREAD, -rope});
+    rope_r.flip_h = rope_r.flip_v = true;
+    rope_r.offset = -rope_r.offset;
+    rope_r.emplace_child<Node2D>("Hand_L").position = -at(layout::hand_on_rope);
+    Sprite2D& seat = swing_part(rope_r, "Seat", layout::seat, -at(layout::seat_on_rope));
     seat.rotation = 180 * DEG;
     seat_rig(seat);
+    Sprite2D& rope_l = swing_part(bar, "Rope_L", layout::rope, at(layout::rope_l));
+    rope_l.emplace_child<Node2D>("Hand_R").position = at(layout::hand_on_rope);
 }
 
 void Swing_scene::build(Node2D& swing) {
-    picture(swing, "Holder_L", art::POST, {-FRAME_HALF_WIDTH, -art::POST.size.y / 2});
-    Sprite2D& right_post = picture(swing, "Holder_R", art::POST, {FRAME_HALF_WIDTH, -art::POST.size.y / 2});
-    right_post.flip_h = true;
-    picture(swing, "Beam", art::BEAM, {0, -BEAM_HEIGHT});
+    swing_part(swing, "Holder_R", layout::holder, at(layout::holder_r));
     auto& reach = swing.emplace_child<Area2d>(Ground_object::REACHABLE_AREA);
-    reach.add_shape(Shape2d::rectangle({2 * FRAME_HALF_WIDTH - 80, 160}), {0, -40});
+    reach.add_shape(Shape2d::rectangle({REACH_SIZE}), {0, 40});
     reach.collision_layer = Pimlet::AREA_LAYER;
     reach.collision_mask = 0;
     reach.monitoring = false;
-
-    auto& bar_l = swing.emplace_child<Node2D>("Bar_L");
-    bar_l.position = {-SEAT_X, 0};
-    auto& bar_r = swing.emplace_child<Node2D>("Bar_R");
-    bar_r.position = {SEAT_X, 0};
-    for (Node2D* bar : {&bar_l, &bar_r}) {
+    Sprite2D& bar_r = swing_part(swing, "Bar_R", layout::bar, at(layout::bar_r));
+    Sprite2D& bar_l = swing_part(swing, "Bar_L", layout::bar, at(layout::bar_l));
+    swing_part(swing, "Holder_L", layout::holder, at(layout::holder_l));
+    for (Sprite2D* bar : {&bar_l, &bar_r}) {
         auto& gauge = bar->emplace_child<Success_bar>("Success_bar");
-        gauge.position = {0, -BEAM_HEIGHT + 40};
+        gauge.position = GROUND + Vector2{0, -330};
         gauge.visible = false;
     }
     build_seat_parts(bar_r);
-    const struct {
-        const char* name;
-        Rect2 region;
-        Vector2 at;
-    } decorations[] = {{"Halloween", art::HALLOWEEN, {-60, -BEAM_HEIGHT - 40}},
-                       {"Christmas", art::CHRISTMAS, {-60, -BEAM_HEIGHT - 40}},
-                       {"Christmas2", art::CHRISTMAS2, {60, -BEAM_HEIGHT - 40}},
-                       {"Easter", art::EASTER, {-60, -BEAM_HEIGHT - 40}},
-                       {"Easter2", art::EASTER2, {60, -BEAM_HEIGHT - 40}}};
-    for (const auto& decoration : decorations)
-        picture(bar_r, decoration.name, decoration.region, decoration.at).visible = false;
+    for (const art::equipment::Part* decoration :
+         {&layout::halloween, &layout::christmas, &layout::christmas2, &layout::easter, &layout::easter2})
+        swing_part(bar_r, std::string(decoration->name), *decoration, {}).visible = false;
     auto& creak = swing.emplace_child<Sound_player_2d>("Creak");
-    creak.position = {0, -BEAM_HEIGHT};
+    creak.position = at(layout::bar_r);
 }

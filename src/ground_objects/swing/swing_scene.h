@@ -7,15 +7,18 @@
 
 class Node2D;
 
-// The swing's nodes, built in code with the names the swing addresses: the frame, the right seat
-// "Bar_R" whole, and the left seat "Bar_L" with its gauge only (the swing copies the rest at set-up).
+// The swing's nodes, built in code with the names the swing addresses on the art's layout: the frame,
+// the right seat "Bar_R" whole, and the left seat "Bar_L" with its gauge only (the swing copies the rest
+// at set-up).
 struct Swing_scene {
-    static constexpr double BEAM_HEIGHT = 430;  // px from the ground to the ropes' knots
-    static constexpr double SEAT_HEIGHT = 110;
-    static constexpr double SEAT_X = 130;
-    static constexpr double FRAME_HALF_WIDTH = 300;
+    // From a seat's node, high on the beam: the ground under its board, where its rider is put and
+    // where its zones sweep.
+    static constexpr Vector2 GROUND{0, 360};
+    static constexpr Vector2 REACH_SIZE{480, 200};
+    static constexpr double POST_RADIUS = 30;
     static constexpr double DANGER_RADIUS = 70;
-    static constexpr double SLAP_RADIUS = 75;
+    static constexpr double SLAP_RADIUS =
+        45;  // the rider's body: a neighbour mounting the other seat stays clear
     static constexpr double PERIOD = 2.4;  // s of one swing there and back
 
     // A track the amplitude scales, relative to the seat: key 0 is idle + A * first, the middle key

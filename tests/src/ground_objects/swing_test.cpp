@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/animation_player.h"
+#include "ground_objects/swing/swing_scene.h"
 #include "ground_objects/swing/swing_state.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet_body.h"
@@ -31,9 +32,10 @@ class Swing_test : public Yard_fixture {
         start(setup);
         swing = &add_object<Swing>({1000, 800});
     }
-    // Next to a seat, within reach of the swing, and the overlap lists refreshed.
+    // Beside a seat on its outer side, within reach of the swing, and the overlap lists refreshed.
     void stand_at_seat(size_t i, bool left) {
-        yard[i].set_global_position(swing->bar(left).global_position() + Vector2{0, 30});
+        yard[i].set_global_position(swing->seat_ground(left) +
+                                    Vector2{(left ? -70 : 70) * swing->mirror_factor(), 30});
         step();
     }
     bool seats(const Pimlet* left, const Pimlet* right) const {
@@ -92,8 +94,8 @@ TEST_F(Swing_test, EachSideIsMountedAndLeftAndAThirdPimletIsRefused) {
     ASSERT_TRUE(seats(&yard[0], &yard[1]));
     EXPECT_EQ(yard[0].states().argument(), Variant(Array{swing->id, true}));
     EXPECT_EQ(yard[1].states().argument(), Variant(Array{swing->id, false}));
-    EXPECT_EQ(yard[0].global_position(), swing->bar(true).global_position() + Swing::SEAT_OFFSET);
-    EXPECT_EQ(yard[1].global_position(), swing->bar(false).global_position() + Swing::SEAT_OFFSET);
+    EXPECT_EQ(yard[0].global_position(), swing->seat_ground(true) + Swing::SEAT_OFFSET);
+    EXPECT_EQ(yard[1].global_position(), swing->seat_ground(false) + Swing::SEAT_OFFSET);
     EXPECT_FALSE(swing->available());
 
     // Full: in reach of the swing, the third pimlet finds nothing to mount and slaps the air.
@@ -106,7 +108,7 @@ TEST_F(Swing_test, EachSideIsMountedAndLeftAndAThirdPimletIsRefused) {
         const bool left = i == 0;
         press_action1(i);
         EXPECT_EQ(yard[i].current_state_id(), "Idle");
-        const Vector2 beside = swing->bar(left).global_position() +
+        const Vector2 beside = swing->seat_ground(left) +
                                Vector2{Swing::LEAVE_OFFSET.x * swing->mirror_factor(), Swing::LEAVE_OFFSET.y};
         EXPECT_EQ(yard[i].global_position(), beside);
         EXPECT_FALSE(yard[i].is_shape_disabled(static_cast<size_t>(yard[i].ground_collision_shape())));
@@ -121,7 +123,7 @@ TEST_F(Swing_test, APimletTakesTheNearerSeatOrTheFreeOne) {
     EXPECT_TRUE(seats(nullptr, &yard[1]));
     // Beside the right seat, but only the left one is free.
     stand_at_seat(0, false);
-    yard[0].set_global_position(swing->bar(false).global_position() + Vector2{0, 120});
+    yard[0].set_global_position(swing->seat_ground(false) + Vector2{0, 120});
     step();
     press_action1(0);
     EXPECT_TRUE(seats(&yard[0], &yard[1]));
@@ -130,8 +132,9 @@ TEST_F(Swing_test, APimletTakesTheNearerSeatOrTheFreeOne) {
 // Live mounting never waits: two pimlets pressing in the same step by the same seat get one seat each.
 TEST_F(Swing_test, TwoPimletsPressingTogetherTakeOneSeatEach) {
     // Both nearer the right seat, too far apart to reach each other.
-    yard[0].set_global_position(swing->bar(false).global_position() + Vector2{0, 40});
-    yard[1].set_global_position(swing->bar(false).global_position() + Vector2{0, -140});
+    const double outward = swing->mirror_factor();
+    yard[0].set_global_position(swing->seat_ground(false) + Vector2{70 * outward, 30});
+    yard[1].set_global_position(swing->seat_ground(false) + Vector2{230 * outward, 30});
     step();
     yard[0].get_collisions();
     yard[1].get_collisions();
@@ -151,7 +154,7 @@ TEST_F(Swing_test, ASecondSwingRetargetsTheSameState) {
     press_action1(0);
     State* on_first = yard[0].current_state();
     press_action1(0);
-    yard[0].set_global_position(other.bar(true).global_position() + Vector2{0, 30});
+    yard[0].set_global_position(other.seat_ground(true) + Vector2{0, 30});
     step();
     press_action1(0);
     EXPECT_EQ(yard[0].current_state(), on_first);
@@ -246,7 +249,7 @@ TEST_F(Swing_test, ASeatSwingingWideKnocksOverAPimletInItsWayButNotItsRider) {
     pump(0, 0, 8);
     ASSERT_GT(swing->amplitude_l, Swing::DANGER_AMPLITUDE);
     yard[2].status->slappable = true;
-    yard[2].set_global_position(swing->danger_zone(true).global_position());
+    yard[2].set_global_position(swing->danger_zone(true).global_position() + Swing_scene::GROUND);
     int ticks = 0;
     while (yard[2].current_state_id() != "Cry" && ticks < 5 * TICKS_PER_SECOND) {
         walk(0, right_press(0));
