@@ -69,9 +69,6 @@ void Swing::set_up() {
     const Color tint = Color_ramp::BRIGHT_COLORS[static_cast<size_t>(shared.randi_range(0, 7))];
     for (const char* path : {"Bar_R", "Bar_L", "Holder_R", "Holder_L"})
         get_node_as<CanvasItem>(path)->self_modulate = tint;
-    for (Node2D* seat_bar : {bar_l_, bar_r_})
-        for (const char* path : {"Rope_L", "Rope_R", "Rope_R/Seat"})
-            seat_bar->get_node_as<CanvasItem>(path)->self_modulate = tint;
     if (shared.randi_range(0, std::numeric_limits<int32_t>::max()) % 2 == 1) set_mirrored();
 
     for (bool left : {false, true}) {

@@ -91,7 +91,8 @@ const std::vector<Swing_scene::Track_row>& Swing_scene::tracks() {
     static const std::vector<Track_row> rows = {
         {"Rope_L:rotation", 0.0, -34 * DEG, 64 * DEG, false},
         {"Rope_R:rotation", 180 * DEG, -34 * DEG, 64 * DEG, false},
-        {"Rope_R/Seat:rotation", 180 * DEG, -34 * DEG, 64 * DEG, false},
+        // Under the back rope, which already turns: the board stays square to its ropes.
+        {"Rope_R/Seat:rotation", 180 * DEG, 0.0, 0.0, false},
         {"Rope_R/Seat/Hip/Torso:position", Vector2{}, Vector2{-5.413, 0.173}, Vector2{1.827, 2.587}, false},
         {"Rope_R/Seat/Hip/Torso:rotation", 8.3 * DEG, -25.8 * DEG, 18 * DEG, false},
         {"Rope_R/Seat/Hip/Torso/Arm_L:rotation", 359.5 * DEG, 6.7 * DEG, 10.9 * DEG, false},
