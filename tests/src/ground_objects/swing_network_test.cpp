@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "ground_objects/swing/swing.h"
+#include "ground_objects/swing/swing_scene.h"
 #include "network/convergence_harness.h"
 #include "network/timeline.h"
+#include "pimlet/pimlet_status.h"
 #include "yard/yard_net.h"
 
 namespace {
@@ -108,5 +110,36 @@ TEST_P(Swing_network_test, TwoGuestsPumpingSwingsConvergeOverASlowLossyLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Swing_network_test, testing::Values(1, 2));
+
+}  // namespace
+
+namespace {
+
+// The host decides every hit: a guest that sees a pimlet in a wide-swinging seat's way pushes nothing.
+TEST(Swing_network, OnlyTheHostTurnsADangerZoneIntoAHit) {
+    Yard_net net(2, slow_lossy_link(1, 0));
+    std::vector<Swing*> swings(2);
+    Yard_setup layout;
+    layout.starts = {{300, 300}, {1700, 300}, {1000, 1100}};
+    layout.objects = [&](Yard& yard) {
+        swings[static_cast<size_t>(&yard - net.yards.data())] = &yard.add_object<Swing>({1000, 700});
+    };
+    ASSERT_TRUE(net.start(layout));
+    for (size_t machine : {0u, 1u}) {
+        const size_t pushed = net.net.on(machine, [&] {
+            Pimlet& standing = net.yards[machine][2];
+            standing.status->slappable = true;
+            standing.set_global_position(swings[machine]->danger_zone(true).global_position() +
+                                         Swing_scene::GROUND);
+            App::current().step();
+            const size_t before = timeline().pending_events().size();
+            EXPECT_EQ(Ground_object::hitable_pimlet_id(swings[machine]->danger_zone(true), nullptr),
+                      standing.id);
+            swings[machine]->activate_danger_zone(swings[machine]->danger_zone(true), nullptr);
+            return timeline().pending_events().size() - before;
+        });
+        EXPECT_EQ(pushed, machine == 0 ? 1u : 0u) << machine;
+    }
+}
 
 }  // namespace
