@@ -248,14 +248,19 @@ TEST_F(Swing_test, ASeatSwingingWideKnocksOverAPimletInItsWayButNotItsRider) {
     press_action1(0);
     pump(0, 0, 8);
     ASSERT_GT(swing->amplitude_l, Swing::DANGER_AMPLITUDE);
+    // From in front of the swing, pimlet 2 walks to the ground under the seat and waits there.
+    const Vector2 under_seat = swing->seat_ground(true);
+    yard[2].set_global_position(under_seat + Vector2{0, 250});
     yard[2].status->slappable = true;
-    yard[2].set_global_position(swing->danger_zone(true).global_position() + Swing_scene::GROUND);
     int ticks = 0;
     while (yard[2].current_state_id() != "Cry" && ticks < 5 * TICKS_PER_SECOND) {
         walk(0, right_press(0));
+        const Vector2 way = under_seat - yard[2].global_position();
+        walk(2, way.length() > 20 ? Vector2{0, way.y > 0 ? 1.0 : -1.0} : Vector2{});
         step();
         ++ticks;
     }
+    EXPECT_LT((yard[2].global_position() - under_seat).length(), 150) << "hit on the way in";
     EXPECT_EQ(yard[2].current_state_id(), "Cry");
     EXPECT_EQ(yard[0].current_state_id(), "Swing");
     EXPECT_TRUE(yard[2].status->fun_modifiers.count("Hit_by_object"));
