@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "ground_objects/swing/swing.h"
 #include "hand_objects/ball.h"
 #include "hand_objects/toy.h"
 #include "hand_objects/toy_bodies.h"
@@ -17,6 +18,7 @@
 #include "ui/menu/support_button.h"
 #include "ui/menu/title_screen.h"
 #include "ui/menu/wobbloid_menu.h"
+#include "ui/success_bar.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
@@ -25,6 +27,8 @@ void register_scenes(Scene_registry& scenes) {
                [](const Loaded_files&) { return std::make_unique<Fun_notification>(); });
     scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
     scenes.add("teacher/teacher", {}, [](const Loaded_files&) { return make_teacher_scene(); });
+    scenes.add("ground_objects/swing/swing", {}, [](const Loaded_files&) { return make_swing_scene(); });
+    scenes.add("ui/success_bar", {}, [](const Loaded_files&) { return std::make_unique<Success_bar>(); });
     register_dialog_scene(scenes);
     register_title_screen(scenes);
     register_main_menu(scenes);

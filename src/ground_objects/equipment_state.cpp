@@ -4,6 +4,7 @@
 #include "engine/os/clock.h"
 #include "ground_objects/ground_object.h"
 #include "network/network.h"
+#include "pimlet/control/pimlet_control.h"
 #include "pimlet/fun_modifier.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_status.h"
@@ -27,6 +28,10 @@ Variant Equipment_state::argument() const {
 
 bool Equipment_state::is_seated() const {
     return equipment && pimlet && equipment->is_pimlet_on(*pimlet);
+}
+
+Riding_bot* Equipment_state::riding_bot() const {
+    return pimlet ? dynamic_cast<Riding_bot*>(&pimlet->control()) : nullptr;
 }
 
 void Equipment_state::enter(const Variant& argument) {

@@ -11,6 +11,16 @@
 class Fun_modifier;
 class Ground_object;
 
+// What a riding state asks of the bot control that drives its pimlet: its skill and a walking
+// direction. The bot control implements it; tests drive the states with a scripted one.
+class Riding_bot {
+  public:
+    virtual ~Riding_bot() = default;
+    // 0 to 1: a perfect bot reacts at once.
+    virtual double level() const = 0;
+    virtual void set_riding_direction(Vector2 direction) = 0;
+};
+
 // A pimlet riding (or pushing) a piece of equipment: the protocol every equipment state follows. One
 // state object per id serves every apparatus of that kind; its argument says which apparatus, and
 // which place where there is a choice, so that a restore re-seats the rider.
@@ -42,6 +52,8 @@ class Equipment_state : public Pimlet_state {
     virtual double fun_factor() const { return 0; }
     // Whether the attach has completed and the pimlet holds its place.
     bool is_seated() const;
+    // The pimlet's control as a bot, or null.
+    Riding_bot* riding_bot() const;
 
   protected:
     // After the rest of enter, once riding starts.

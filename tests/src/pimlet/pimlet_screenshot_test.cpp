@@ -15,6 +15,7 @@
 #include "engine/resources/resource_tree.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
+#include "game_screenshot.h"
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_skin.h"
 #include "test_app.h"
@@ -139,18 +140,12 @@ class Screenshot : public testing::Test {
 
 TEST_F(Screenshot, DrawsALineOfPimletsInEveryViewAndPose) {
     Driver_allocations_ignored ignored;
-    Sdl_display display;
-    if (Status opened = display.open("Pimlets", false); !opened)
+    Game_screenshot shot;
+    if (Status opened = shot.open("Pimlets", test_app.app().resources()); !opened)
         GTEST_SKIP() << "no display to open: " << opened.message;
-    Resource_tree& resources = test_app.app().resources();
-    std::unique_ptr<Renderer> made = display.create_renderer(resource_textures(resources));
-    ASSERT_NE(made, nullptr);
-    auto& renderer = static_cast<Sdl_renderer&>(*made);
-    Tree_drawer drawer;
-    Surface_ptr image =
-        draw_and_save(display, renderer, drawer, test_app.app().tree().root(), BACKGROUND, "pimlets");
+    SDL_Surface* image = shot.take(test_app.app().tree().root(), BACKGROUND, "pimlets");
     ASSERT_NE(image, nullptr);
-    const Letterbox& box = renderer.letterbox();
+    const Letterbox& box = shot.box();
     // The window's pixels per sheet pixel: areas below are counted in window pixels.
     const double zoom = SCALE * box.scale;
     const int enough = int(30 * zoom * zoom);

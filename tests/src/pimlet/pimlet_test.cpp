@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/drawables2d.h"
+#include "ground_objects/swing/swing.h"
 #include "hand_objects/ball.h"
 #include "hand_objects/toy.h"
 #include "network/rewindable_timer.h"
@@ -113,7 +114,7 @@ TEST_F(Pimlet_test, NothingInReachSlapsTheAir) {
 }
 
 TEST_F(Pimlet_test, AToyInReachIsPickedUpBeforeEquipment) {
-    Yard_swing& swing = add_object<Yard_swing>({1560, 600});
+    Swing& swing = add_object<Swing>({1560, 600});
     Yoyo& yoyo = add_object<Yoyo>({1520, 600});
     objectives_for(3, {{Objectives::Type::NO_KEEP, "Yoyo"}, {Objectives::Type::NO_PLAY, "Swing"}});
     yard[3].get_collisions();
@@ -136,12 +137,12 @@ TEST_F(Pimlet_test, AToyInReachIsPickedUpBeforeEquipment) {
 }
 
 TEST_F(Pimlet_test, EquipmentIsMountedAndLeftWithTheFirstAction) {
-    Yard_swing& swing = add_object<Yard_swing>({1560, 600});
+    Swing& swing = add_object<Swing>({1560, 600});
     objectives_for(3, {{Objectives::Type::NO_PLAY, "Swing"}});
     press_action1(3);
     EXPECT_EQ(yard[3].current_state_id(), "Swing");
-    EXPECT_EQ(yard[3].states().argument(), Variant(swing.id));
-    EXPECT_EQ(swing.rider, &yard[3]);
+    EXPECT_EQ(yard[3].states().argument().as_array()[0], Variant(swing.id));
+    EXPECT_TRUE(swing.is_pimlet_on(yard[3]));
     EXPECT_EQ(yard[3].ridden_object(), &swing);
     EXPECT_FALSE(yard[3].can_sprint());
     EXPECT_EQ(yard[3].objectives->status[0], Objectives::Status::FAILED);
@@ -150,7 +151,7 @@ TEST_F(Pimlet_test, EquipmentIsMountedAndLeftWithTheFirstAction) {
     apply(3, "set_walking_direction", RIGHT);
     press_action1(3);
     EXPECT_EQ(yard[3].current_state_id(), "Walk");
-    EXPECT_EQ(swing.rider, nullptr);
+    EXPECT_FALSE(swing.is_pimlet_on(yard[3]));
     EXPECT_EQ(yard[2].status->slaps_received, 0);
 }
 
@@ -218,7 +219,7 @@ TEST_F(Pimlet_test, ChaseModesAnswerTheFirstActionThemselves) {
 }
 
 TEST_F(Pimlet_test, EquipmentIsOutOfReachInModesWithoutIt) {
-    add_object<Yard_swing>({1560, 600});
+    add_object<Swing>({1560, 600});
     yard[3].game_flags.has_ground_object_interactions = false;
     yard[3].get_collisions();
     EXPECT_EQ(yard[3].reachable_ground_object(), nullptr);

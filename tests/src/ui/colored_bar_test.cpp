@@ -37,6 +37,23 @@ TEST(Colored_bar, FillFollowsTheRampUpToTheLimitThenTurnsGold) {
     EXPECT_DOUBLE_EQ(bar.limit_marker().position.x, bar.size.x * 0.8);
 }
 
+// Cards push the precision attribute past 2000, where the limit reaches 0: a perfect hit, never a NaN.
+TEST(Colored_bar, ALimitOfZeroIsAPerfectHit) {
+    Colored_bar bar;
+    struct Case {
+        double limit, color_ratio;
+        Color expected;
+    };
+    const Case cases[] = {{0.0, 0.0, Colored_bar::LIME_GREEN},
+                          {1e-7, 0.0, Colored_bar::LIME_GREEN},
+                          {0.0, 0.4, Colored_bar::GOLD}};
+    for (const Case& c : cases) {
+        bar.set_limit(c.limit);
+        bar.update(0.3, c.color_ratio);
+        expect_color(bar.fill_color(), c.expected);
+    }
+}
+
 TEST(Colored_bar, HidesByItsTimerAndComesBackOnFadein) {
     Test_app test_app;
     test_app.start();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_tree.h"
+#include "ground_objects/swing/swing.h"
 #include "hand_objects/toy.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_status.h"
@@ -39,7 +40,7 @@ TEST_F(Hud_test, TheButtonsShowWhatThePimletReachesRidesAndHolds) {
     EXPECT_EQ(hud->second_action, "");
     EXPECT_TRUE(hud->sprint_shown);
 
-    auto& swing = yard.world->emplace_child<Yard_swing>();
+    auto& swing = yard.world->emplace_child<Swing>();
     swing.position = {440, 600};
     network().register_object(swing);
     swing.init_states(yard[0]);

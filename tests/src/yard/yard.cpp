@@ -56,6 +56,10 @@ void Yard::build(App& app, const Yard_setup& setup) {
     if (setup.objects) setup.objects(*this);
 }
 
+void Yard::network_register(Synced_object& object) {
+    network().register_object(object);
+}
+
 Node* Yard::marker(const std::string& set, const std::string& name) const {
     return ground->get_node(set + "/" + name);
 }

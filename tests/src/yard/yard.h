@@ -66,6 +66,19 @@ struct Yard {
     void build(App& app, const Yard_setup& setup = {});
     Yard_pimlet& operator[](size_t i) const { return *pimlets.at(i); }
     Node* marker(const std::string& set, const std::string& name) const;
+    // In the world at `at`, registered, its states added to every pimlet.
+    template <class T, class... A>
+    T& add_object(Vector2 at, A&&... args) {
+        T& object = world->template emplace_child<T>(std::forward<A>(args)...);
+        object.position = at;
+        network_register(object);
+        for (Yard_pimlet* pimlet : pimlets)
+            object.init_states(*pimlet);
+        return object;
+    }
     // Each pimlet's snapshot, in index order.
     std::vector<Array> state() const;
+
+  private:
+    static void network_register(Synced_object& object);
 };

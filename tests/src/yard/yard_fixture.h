@@ -38,12 +38,7 @@ class Yard_fixture : public testing::Test {
     // A toy or a piece of equipment in the yard's world, registered, its states added to every pimlet.
     template <class T, class... A>
     T& add_object(Vector2 at, A&&... args) {
-        T& object = yard.world->template emplace_child<T>(std::forward<A>(args)...);
-        object.position = at;
-        network().register_object(object);
-        for (Yard_pimlet* pimlet : yard.pimlets)
-            object.init_states(*pimlet);
-        return object;
+        return yard.add_object<T>(at, std::forward<A>(args)...);
     }
     // The first action as the timeline applies it, the lists rebuilt first as on an active frame.
     void press_action1(size_t i) {

@@ -16,6 +16,17 @@ struct Scripted_input {
     Input_event event;
 };
 
+// 100 ms each way, that share of packets lost, a timeout long enough to ride it out: the link the
+// convergence tests play over.
+inline Net_setup slow_lossy_link(uint64_t seed, double loss) {
+    Net_setup setup;
+    setup.seed = seed;
+    setup.link.latency_ms = 100;
+    setup.link.loss = loss;
+    setup.link.timeout_ms = 5000;
+    return setup;
+}
+
 // The same yard on every machine of an in-memory link: machine 0 hosts, and the player of machine i
 // drives pimlet i, which every other machine sees through a remote control. Pimlets past the machines
 // keep the controls that `yard` gives them.

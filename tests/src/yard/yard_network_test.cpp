@@ -44,11 +44,7 @@ std::vector<Scripted_input> script() {
 class Yard_network_test : public testing::TestWithParam<uint64_t> {};
 
 TEST_P(Yard_network_test, TwoPlayersConvergeOverASlowLossyLink) {
-    Net_setup setup;
-    setup.seed = GetParam();
-    setup.link.latency_ms = 100;
-    setup.link.loss = 0.1;
-    setup.link.timeout_ms = 5000;
+    const Net_setup setup = slow_lossy_link(GetParam(), 0.1);
     Yard_net yard(2, setup);
     Yard_setup layout;
     layout.starts = {{700, 600}, {1300, 600}};

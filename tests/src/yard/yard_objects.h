@@ -18,8 +18,9 @@
 // Stand-ins for the equipment until it exists: what the pimlet's reach, interaction and stealing need
 // of it, and no more.
 
-// A one-seat swing: found through its child "Reachable_ground_object", its rider slapped through its
-// child "Slap_zone_R"; the state "Swing".
+// A one-seat swing whose rider stays where it mounted: for the pimlet's own tests of reach order, which
+// need the slap zone right where the rider stands. Found through its child "Reachable_ground_object",
+// its rider slapped through its child "Slap_zone_R"; the state "Swing".
 class Yard_swing : public Ground_object {
   public:
     static constexpr double RADIUS = 60;
