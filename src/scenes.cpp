@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "ground_objects/see_saw/see_saw.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
 #include "ui/camera.h"
@@ -11,4 +12,8 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("pimlet/fun_notification", {},
                [](const Loaded_files&) { return std::make_unique<Fun_notification>(); });
     scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
+
+    // Equipment: see-saw and spring rider.
+    scenes.add("ground_objects/see_saw/see_saw", {},
+               [](const Loaded_files&) { return make_see_saw_scene(); });
 }
