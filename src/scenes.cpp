@@ -2,6 +2,7 @@
 
 #include "engine/resources/scene_registry.h"
 #include "ground_objects/see_saw/see_saw.h"
+#include "ground_objects/spring_rider/spring_rider.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
 #include "ui/camera.h"
@@ -16,4 +17,6 @@ void register_scenes(Scene_registry& scenes) {
     // Equipment: see-saw and spring rider.
     scenes.add("ground_objects/see_saw/see_saw", {},
                [](const Loaded_files&) { return make_see_saw_scene(); });
+    scenes.add("ground_objects/spring_rider/spring_rider", {},
+               [](const Loaded_files&) { return make_spring_rider_scene(); });
 }

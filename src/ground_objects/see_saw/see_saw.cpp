@@ -7,6 +7,7 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
+#include "ground_objects/equipment_scene.h"
 #include "ground_objects/see_saw/see_saw_art.h"
 #include "ground_objects/see_saw/see_saw_state.h"
 #include "network/network.h"
@@ -34,26 +35,8 @@ const char* side_name(bool use_left) {
     return use_left ? "L" : "R";
 }
 
-std::string id_or_null(const Pimlet* pimlet) {
-    return pimlet ? pimlet->full_id() : "null";
-}
-
 Sprite2D& piece(Node& parent, std::string name, Rect2 region, Vector2 at) {
-    auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
-    sprite.texture = see_saw_art::SHEET;
-    sprite.region_enabled = true;
-    sprite.region_rect = region;
-    sprite.position = at;
-    return sprite;
-}
-
-Area2d& zone(Node& parent, std::string name, Shape2d shape, Vector2 at) {
-    auto& area = parent.emplace_child<Area2d>(std::move(name));
-    area.add_shape(std::move(shape), at);
-    area.collision_layer = Pimlet::AREA_LAYER;
-    area.collision_mask = 0;
-    area.monitoring = false;
-    return area;
+    return Equipment_scene::piece(parent, std::move(name), see_saw_art::SHEET, region, at);
 }
 
 // The seat, its handle with the rider's arm, and the rider's rig drawn in profile.
@@ -123,9 +106,10 @@ std::unique_ptr<Node> make_see_saw_scene() {
                                     {side * (HALF_BAR + 130), up ? -260.0 : -160.0});
             arrow.visible = false;
         }
-        zone(*see_saw, "Slap_zone_" + s, Shape2d::circle(90), {side * HALF_BAR, -110});
+        Equipment_scene::zone(*see_saw, "Slap_zone_" + s, Shape2d::circle(90), {side * HALF_BAR, -110});
     }
-    zone(*see_saw, Ground_object::REACHABLE_AREA, Shape2d::rectangle({2 * HALF_BAR + 200, 200}), {0, -60});
+    Equipment_scene::zone(*see_saw, Ground_object::REACHABLE_AREA,
+                          Shape2d::rectangle({2 * HALF_BAR + 200, 200}), {0, -60});
     auto& player = see_saw->emplace_child<AnimationPlayer>("Animation");
     build_motion(player);
     return see_saw;
@@ -222,7 +206,7 @@ Task<> See_saw::attach_to(Pimlet& pimlet, bool use_left) {
         co_await (use_left ? left_has_detached : right_has_detached);
     }
     if (!debug().check(*place == nullptr || *place == &pimlet, use_left ? "Left" : "Right",
-                       " is occupied by ", id_or_null(*place)))
+                       " is occupied by ", Equipment_scene::id_or_null(*place)))
         co_return;
     *place = &pimlet;
     // So that a player's arrows match the phase at once.
@@ -264,7 +248,7 @@ std::vector<Pimlet*> See_saw::slapped_pimlet(int area) const {
 }
 
 std::string See_saw::riders() const {
-    return id_or_null(pimlet_l) + ", " + id_or_null(pimlet_r);
+    return Equipment_scene::id_or_null(pimlet_l) + ", " + Equipment_scene::id_or_null(pimlet_r);
 }
 
 // ---- Presentation ----
