@@ -27,8 +27,4 @@ Area2d& zone(Node& parent, std::string name, Shape2d shape, Vector2 at) {
     return area;
 }
 
-std::string id_or_null(const Pimlet* pimlet) {
-    return pimlet ? pimlet->full_id() : "null";
-}
-
 }  // namespace Equipment_scene

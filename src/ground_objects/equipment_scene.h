@@ -6,7 +6,6 @@
 
 class Area2d;
 class Node;
-class Pimlet;
 class Shape2d;
 class Sprite2D;
 
@@ -17,7 +16,5 @@ namespace Equipment_scene {
 Sprite2D& piece(Node& parent, std::string name, const char* sheet, Rect2 region, Vector2 at);
 // An area that pimlets' reach and hands find (reach, slap zones), watching nothing itself.
 Area2d& zone(Node& parent, std::string name, Shape2d shape, Vector2 at);
-// For the checks' messages.
-std::string id_or_null(const Pimlet* pimlet);
 
 }  // namespace Equipment_scene

@@ -1,5 +1,6 @@
 #include "hand_objects/hand_object.h"
 
+#include "network/restore_lock.h"
 #include "network/timeline.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
@@ -9,10 +10,11 @@ std::string Hand_object::get_state(const Pimlet& holder) const {
     return object_id() + (holder.control().walking_direction == Vector2{} ? "_idle" : "_walk");
 }
 
-void Hand_object::attach(Pimlet& holder) {
+Task<> Hand_object::attach(Pimlet& holder) {
+    co_await wait_for_unlock(locked, has_detached, [this] { return pimlet != nullptr; });
     if (!debug().check(pimlet == nullptr, full_id(), " already attached to ",
                        pimlet ? pimlet->full_id() : ""))
-        return;
+        co_return;
     pimlet = &holder;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/signal.h"
+#include "engine/core/task.h"
 #include "engine/physics/collision_object2d.h"
 #include "network/synced_object.h"
 #include "network/timeline_object.h"
@@ -25,8 +26,9 @@ class Hand_object : public Area2d, public Synced_object, public Timeline_object 
     virtual std::string object_id() const { return {}; }
     // The key and "_idle" for a pimlet standing still, else "_walk".
     virtual std::string get_state(const Pimlet& pimlet) const;
-    // A toy that already has a holder is a failed check.
-    virtual void attach(Pimlet& holder);
+    // During a restore, waits while another pimlet still holds it (the restore lock); then a toy that
+    // still has a holder is a failed check. Outside restores it completes at once.
+    virtual Task<> attach(Pimlet& holder);
     virtual void detach();
     // Lying on the ground: visible, its pick-up shape on.
     bool available() const { return visible; }

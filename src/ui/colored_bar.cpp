@@ -3,6 +3,7 @@
 #include "engine/scene/timer.h"
 #include "engine/ui/basic_controls.h"
 #include "utils/fader.h"
+#include "utils/precision_2d_buffer.h"
 
 Colored_bar::Colored_bar(std::string name) : Range(std::move(name)) {
     min_value = 0;
@@ -27,7 +28,7 @@ Colored_bar::Colored_bar(std::string name) : Range(std::move(name)) {
 
 void Colored_bar::update(double ratio, double color_ratio) {
     set_value(ratio);
-    fill_.bg_color = color_ratio > limit ? GOLD : ramp.get_color(color_ratio / limit);
+    fill_.bg_color = color_ratio > limit ? GOLD : ramp.get_color(precision_ratio(color_ratio, limit));
 }
 
 void Colored_bar::set_limit(double new_limit) {

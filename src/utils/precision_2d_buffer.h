@@ -4,6 +4,8 @@
 #include <deque>
 #include <memory>
 
+#include "engine/core/variant.h"
+
 // How well a rider pushes in time with a swinging or turning piece of equipment: a rolling record of
 // x and y entries, each a success or a miss, turned into a rate in [0, 1]. Shared by its holders.
 class Precision_2d_buffer {
@@ -34,8 +36,17 @@ class Precision_2d_buffer {
 
     const std::deque<Entry>& buffer() const { return buffer_; }
 
+    // The entries as small ints (bit 0: success, bit 1: a y entry), oldest first, for snapshots.
+    Array entries() const;
+    // Replaces the entries; what is not such an int is skipped, and only the newest size_max are kept.
+    void set_entries(const Array& entries);
+
   private:
     void add(Entry entry);
 
     std::deque<Entry> buffer_;
 };
+
+// value / precision clamped to [0, 1]. Cards raise the precision attribute without bound, so a precision
+// below 1e-6 counts as a perfect hit: 1, or 0 for a negative value, and never a NaN.
+double precision_ratio(double value, double precision);

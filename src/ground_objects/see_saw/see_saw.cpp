@@ -1,6 +1,7 @@
 #include "ground_objects/see_saw/see_saw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/physics/shape2d.h"
@@ -8,9 +9,11 @@
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
 #include "ground_objects/equipment_scene.h"
+#include "ground_objects/rocking_motion.h"
 #include "ground_objects/see_saw/see_saw_art.h"
 #include "ground_objects/see_saw/see_saw_state.h"
 #include "network/network.h"
+#include "network/restore_lock.h"
 #include "network/timeline.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
@@ -19,8 +22,7 @@
 #include "pimlet/pimlet_rig_scene.h"
 #include "pimlet/pimlet_sprites.h"
 #include "pimlet/pimlet_status.h"
-#include "ui/colored_bar.h"
-#include "ui/hud.h"
+#include "ui/success_bar.h"
 #include "utils/color_ramp.h"
 #include "utils/debug.h"
 #include "utils/prng.h"
@@ -61,21 +63,21 @@ void build_motion(AnimationPlayer& player) {
     auto swing = std::make_shared<Animation>();
     swing->length = SWING_SECONDS;
     swing->loop_mode = Animation::Loop_mode::LINEAR;
-    Pumping::add_rocking_track(*swing, "Support/Bar:rotation", -12 * DEG, 12 * DEG);
+    Rocking_motion::add_track(*swing, "Support/Bar:rotation", -12 * DEG, 12 * DEG);
     for (bool left : {true, false}) {
         // Going down a rider bends its legs and nods; going up it stretches them.
         const double lift = left ? 1 : -1;
         const std::string hip = std::string("Support/Bar/Seat_") + side_name(left) + "/Skin/Hip/";
-        Pumping::add_rocking_track(*swing, hip + "Torso/Head:rotation", 8 * DEG * lift, -8 * DEG * lift);
+        Rocking_motion::add_track(*swing, hip + "Torso/Head:rotation", 8 * DEG * lift, -8 * DEG * lift);
         for (const char* leg : {"Leg_L", "Leg_R"}) {
             const std::string foot = std::string(leg) + "/Foot_" + (leg[4] == 'L' ? "L" : "R");
-            Pumping::add_rocking_track(*swing, hip + leg + ":position", Vector2{0, 20}, Vector2{0, 26});
-            Pumping::add_rocking_track(*swing, hip + leg + ":rotation", -40 * DEG * lift, 10 * DEG * lift);
-            Pumping::add_rocking_track(*swing, hip + foot + ":position", Vector2{0, 24}, Vector2{0, 30});
-            Pumping::add_rocking_track(*swing, hip + foot + ":rotation", 20 * DEG * lift, -5 * DEG * lift);
+            Rocking_motion::add_track(*swing, hip + leg + ":position", Vector2{0, 20}, Vector2{0, 26});
+            Rocking_motion::add_track(*swing, hip + leg + ":rotation", -40 * DEG * lift, 10 * DEG * lift);
+            Rocking_motion::add_track(*swing, hip + foot + ":position", Vector2{0, 24}, Vector2{0, 30});
+            Rocking_motion::add_track(*swing, hip + foot + ":rotation", 20 * DEG * lift, -5 * DEG * lift);
         }
     }
-    Pumping::add_turning_points(*swing, ".");
+    Rocking_motion::add_turning_points(*swing, ".");
     player.add_animation("", "Swing", swing);
 }
 
@@ -97,8 +99,8 @@ std::unique_ptr<Node> make_see_saw_scene() {
         const double side = left ? -1 : 1;
         const std::string s = side_name(left);
         piece(support, "Tire_" + s, see_saw_art::TIRE, {side * HALF_BAR, -20});
-        auto& gauge = support.emplace_child<Colored_bar>("Success_bar_" + s);
-        gauge.position = {side * HALF_BAR - Colored_bar::DEFAULT_SIZE.x / 2, -330};
+        auto& gauge = support.emplace_child<Success_bar>("Success_bar_" + s);
+        gauge.position = {side * HALF_BAR, -330};
         gauge.visible = false;
         for (const char* kind : {"Up_arrow_", "Down_arrow_"}) {
             const bool up = kind[0] == 'U';
@@ -154,9 +156,6 @@ void See_saw::ready() {
 
     player->play(own_swing);
     player->advance(network().prng.randf_range(0, 2));
-
-    timeline().restore_ended.connect(*this, [this] { check_unlock(); });
-    timeline().rewind_ended.connect(*this, [this] { update_hud(); });
 }
 
 bool See_saw::call_method(std::string_view name, const Array& args) {
@@ -171,21 +170,13 @@ bool See_saw::call_method(std::string_view name, const Array& args) {
     return Ground_object::call_method(name, args);
 }
 
-void See_saw::init_hud_symbol() {
-    Hud::register_symbol(KEY, SYMBOL_X, SYMBOL_Y);
-}
-
 void See_saw::init_states(Pimlet& pimlet) {
     pimlet.add_state(std::make_unique<See_saw_state>(), KEY);
 }
 
 // ---- Mounting ----
 
-void See_saw::attach(Pimlet& pimlet) {
-    start_task(attach_task(pimlet));
-}
-
-Task<> See_saw::attach_task(Pimlet& pimlet) {
+Task<> See_saw::attach(Pimlet& pimlet) {
     if (is_pimlet_on(pimlet)) co_return;
     if (!debug().check(available(), "No place available on ", full_id(), " (", riders(), ")")) co_return;
     bool use_left = !pimlet_l;
@@ -199,14 +190,11 @@ Task<> See_saw::attach_task(Pimlet& pimlet) {
 
 Task<> See_saw::attach_to(Pimlet& pimlet, bool use_left) {
     Pimlet** place = use_left ? &pimlet_l : &pimlet_r;
-    if (*place && *place != &pimlet && timeline().is_restoring()) {
-        bool& locked = use_left ? left_locked : right_locked;
-        locked = true;
-        const Pumping::Lock_guard unlock(locked);
-        co_await (use_left ? left_has_detached : right_has_detached);
-    }
+    co_await wait_for_unlock(use_left ? left_locked : right_locked,
+                             use_left ? left_has_detached : right_has_detached,
+                             [place, &pimlet] { return *place && *place != &pimlet; });
     if (!debug().check(*place == nullptr || *place == &pimlet, use_left ? "Left" : "Right",
-                       " is occupied by ", Equipment_scene::id_or_null(*place)))
+                       " is occupied by ", id_or_null(*place)))
         co_return;
     *place = &pimlet;
     // So that a player's arrows match the phase at once.
@@ -217,12 +205,20 @@ Task<> See_saw::attach_to(Pimlet& pimlet, bool use_left) {
     pimlet.set_global_position(tire(use_left).global_position() + SEAT_OFFSET);
 }
 
+Task<> See_saw::attach_to_place(Pimlet& pimlet, Variant place) {
+    return attach_to(pimlet, place.as_bool());
+}
+
+Variant See_saw::place_of(const Pimlet& pimlet) const {
+    if (!is_pimlet_on(pimlet)) return {};
+    return rides_left(pimlet);
+}
+
 void See_saw::detach(Pimlet& pimlet) {
     if (!debug().check(is_pimlet_on(pimlet), pimlet.full_id(), " is not on ", full_id(), " (", riders(), ")"))
         return;
     const bool use_left = rides_left(pimlet);
-    const int shape = pimlet.ground_collision_shape();
-    if (shape >= 0) pimlet.set_shape_disabled(static_cast<size_t>(shape), false);
+    enable_ground_collision(pimlet);
     (use_left ? buffer_l : buffer_r).clear();
     (use_left ? pimlet_l : pimlet_r) = nullptr;
     const Sprite2D& seat = use_left ? *seat_l : *seat_r;
@@ -248,7 +244,7 @@ std::vector<Pimlet*> See_saw::slapped_pimlet(int area) const {
 }
 
 std::string See_saw::riders() const {
-    return Equipment_scene::id_or_null(pimlet_l) + ", " + Equipment_scene::id_or_null(pimlet_r);
+    return id_or_null(pimlet_l) + ", " + id_or_null(pimlet_r);
 }
 
 // ---- Presentation ----
@@ -257,9 +253,9 @@ void See_saw::animate_enter(Pimlet& pimlet) {
     if (!is_pimlet_on(pimlet)) return;
     const bool use_left = rides_left(pimlet);
     if (pimlet.is_player()) {
-        if (Colored_bar* gauge = success_bar(use_left)) {
+        if (Success_bar* gauge = success_bar(use_left)) {
             gauge->visible = true;
-            gauge->update(0, 0);
+            gauge->update(0);
         }
     }
     Pimlet_body& body = pimlet.base_body();
@@ -268,9 +264,10 @@ void See_saw::animate_enter(Pimlet& pimlet) {
     body.update_mood(body.current_mood);
 }
 
-void See_saw::animate_exit(Pimlet& pimlet, bool use_left) {
+void See_saw::animate_exit(Pimlet& pimlet, const Variant& place) {
+    const bool use_left = place.as_bool();
     if (pimlet.is_player()) {
-        if (Colored_bar* gauge = success_bar(use_left)) gauge->visible = false;
+        if (Success_bar* gauge = success_bar(use_left)) gauge->visible = false;
         hide_arrows(use_left);
     }
     Pimlet_body& body = pimlet.base_body();
@@ -310,8 +307,8 @@ Node2D& See_saw::tire(bool use_left) const {
     return *get_node_as<Node2D>(std::string("Support/Tire_") + side_name(use_left));
 }
 
-Colored_bar* See_saw::success_bar(bool use_left) const {
-    return get_node_as<Colored_bar>(std::string("Support/Success_bar_") + side_name(use_left));
+Success_bar* See_saw::success_bar(bool use_left) const {
+    return get_node_as<Success_bar>(std::string("Support/Success_bar_") + side_name(use_left));
 }
 
 // ---- The motion ----
@@ -350,32 +347,23 @@ double See_saw::axis(Vector2 walking_direction, bool use_left) {
 void See_saw::set_amplitude() {
     for (const auto& [key, track] : tracks) {
         const Variant rest = neutral(track.first, track.second, equilibrium);
-        Pumping::set_rocking_keys(track, Animation::interpolate(rest, track.first, amplitude),
-                                  Animation::interpolate(rest, track.second, amplitude));
+        Rocking_motion::set_keys(track, Animation::interpolate(rest, track.first, amplitude),
+                                 Animation::interpolate(rest, track.second, amplitude));
     }
 }
 
 double See_saw::seat_target(Pimlet* rider, bool use_left, Precision_2d_buffer& buffer) {
     if (!rider) return 0;
-    double ratio = 0;
-    const double precision = rider->status->precision();
-    const double target = Pumping::step_target(
-        buffer, pos, axis(rider->control().walking_direction, use_left), K, precision, &ratio);
-    if (rider->is_player()) {
-        if (Colored_bar* gauge = success_bar(use_left)) {
-            gauge->set_limit(precision);
-            gauge->update(ratio, ratio);
-        }
-    }
-    return target;
+    return Pumping::target(buffer, pos, axis(rider->control().walking_direction, use_left), K, *rider,
+                           success_bar(use_left));
 }
 
 void See_saw::step(double delta) {
     const double left = seat_target(pimlet_l, true, buffer_l);
     const double right = seat_target(pimlet_r, false, buffer_r);
-    amplitude = Pumping::lerp(amplitude, 0.5 * (left + right), std::min(1.0, ACCELERATION * delta));
-    equilibrium = Pumping::lerp(equilibrium, equilibrium_target(pimlet_l, pimlet_r),
-                                std::min(1.0, EQUIL_ACCEL * delta));
+    amplitude = std::lerp(amplitude, 0.5 * (left + right), std::min(1.0, ACCELERATION * delta));
+    equilibrium =
+        std::lerp(equilibrium, equilibrium_target(pimlet_l, pimlet_r), std::min(1.0, EQUIL_ACCEL * delta));
     if (!timeline().is_rewinding()) set_amplitude();
 }
 
@@ -395,8 +383,8 @@ Array See_saw::save_snapshot() {
             pimlet_r ? pimlet_r->id : -1,
             amplitude,
             equilibrium,
-            Pumping::entries(buffer_l),
-            Pumping::entries(buffer_r),
+            buffer_l.entries(),
+            buffer_r.entries(),
             player ? player->current_animation_position() : 0.0,
             static_cast<int>(pos)};
 }
@@ -405,8 +393,8 @@ void See_saw::restore_snapshot(const Array& snapshot) {
     if (snapshot.size() < SIZE) return;
     amplitude = std::clamp(snapshot[AMPLITUDE].as_real(), 0.0, 1.0);
     equilibrium = std::clamp(snapshot[EQUILIBRIUM].as_real(), 0.0, 1.0);
-    Pumping::set_entries(buffer_l, snapshot[BUFFER_L].as_array());
-    Pumping::set_entries(buffer_r, snapshot[BUFFER_R].as_array());
+    buffer_l.set_entries(snapshot[BUFFER_L].as_array());
+    buffer_r.set_entries(snapshot[BUFFER_R].as_array());
     if (player) player->seek(snapshot[POSITION].as_real(), true);
     pos = snapshot[POS].as_int() == Pumping::ASCENT ? Pumping::ASCENT : Pumping::DESCENT;
 }

@@ -14,10 +14,10 @@
 
 class Animation;
 class AnimationPlayer;
-class Colored_bar;
 class Node2D;
 class Pimlet_sprites;
 class Sprite2D;
+class Success_bar;
 
 // A bar on a support with a seat at each end. Both riders pump one shared motion, pressing up and down
 // in opposition in time with the bar; the bar swings by the mean of what they achieve, and rests on the
@@ -30,7 +30,6 @@ class See_saw : public Ground_object {
     static constexpr double K = 0.85;
     static constexpr double ACCELERATION = 4;
     static constexpr double EQUIL_ACCEL = 8;
-    static constexpr int SYMBOL_X = 200, SYMBOL_Y = 1000;
     // Where a rider sits above its tire, and where it lands below its seat when it leaves.
     static constexpr Vector2 SEAT_OFFSET{0, -50};
     static constexpr Vector2 LEAVE_OFFSET{0, 125};
@@ -69,29 +68,29 @@ class See_saw : public Ground_object {
     bool available() const override { return !pimlet_l || !pimlet_r; }
     std::string object_id() const override { return KEY; }
     std::string get_state(const Pimlet&) const override { return KEY; }
-    // Outside a restore it completes at once; the riding state awaits attach_task instead.
-    void attach(Pimlet& pimlet) override;
+    // Takes the nearer free seat (the right one on a tie); nothing for a pimlet already on.
+    Task<> attach(Pimlet& pimlet) override;
     void detach(Pimlet& pimlet) override;
     int area_id(const Area2d& area) const override;
     std::vector<Pimlet*> slapped_pimlet(int area) const override;
-    void init_hud_symbol() override;
     void init_states(Pimlet& pimlet) override;
 
     // ---- Mounting ----
 
-    // Takes the nearer free seat (the right one on a tie); nothing for a pimlet already on.
-    Task<> attach_task(Pimlet& pimlet);
     // Takes that seat; during a restore, waits for the present rider's restore to free it.
     Task<> attach_to(Pimlet& pimlet, bool use_left);
+    // The place is whether the seat is the left one.
+    Task<> attach_to_place(Pimlet& pimlet, Variant place) override;
+    Variant place_of(const Pimlet& pimlet) const override;
     // Whether the pimlet rides the left seat; false for the right one or none.
     bool rides_left(const Pimlet& pimlet) const { return pimlet_l == &pimlet; }
-    void check_unlock();
+    void check_unlock() override;
 
     // ---- Presentation ----
 
-    void animate_enter(Pimlet& pimlet);
-    void animate_exit(Pimlet& pimlet, bool use_left);
-    void update_hud();
+    void animate_enter(Pimlet& pimlet) override;
+    void animate_exit(Pimlet& pimlet, const Variant& place) override;
+    void update_hud() override;
 
     // ---- The motion ----
 
@@ -121,7 +120,7 @@ class See_saw : public Ground_object {
     void step(double delta);
     double seat_target(Pimlet* rider, bool use_left, Precision_2d_buffer& buffer);
     Node2D& tire(bool use_left) const;
-    Colored_bar* success_bar(bool use_left) const;
+    Success_bar* success_bar(bool use_left) const;
     void show_arrows(bool use_left, bool up);
     void hide_arrows(bool use_left);
     void show_rider_sprites(bool use_left, bool on);

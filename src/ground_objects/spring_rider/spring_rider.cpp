@@ -1,6 +1,7 @@
 #include "ground_objects/spring_rider/spring_rider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -9,20 +10,20 @@
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
 #include "ground_objects/equipment_scene.h"
+#include "ground_objects/rocking_motion.h"
 #include "ground_objects/spring_rider/spring_rider_art.h"
 #include "ground_objects/spring_rider/spring_rider_state.h"
 #include "network/network.h"
+#include "network/restore_lock.h"
 #include "network/timeline.h"
 #include "pimlet/control/pimlet_control.h"
-#include "pimlet/fun_modifier.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_config.h"
 #include "pimlet/pimlet_rig_scene.h"
 #include "pimlet/pimlet_sprites.h"
 #include "pimlet/pimlet_status.h"
-#include "ui/colored_bar.h"
-#include "ui/hud.h"
+#include "ui/success_bar.h"
 #include "utils/color_ramp.h"
 #include "utils/debug.h"
 #include "utils/prng.h"
@@ -62,11 +63,11 @@ void build_motion(AnimationPlayer& player) {
     swing->length = ROCK_SECONDS;
     swing->loop_mode = Animation::Loop_mode::LINEAR;
     for (const char* path : Spring_rider::ROCKING)
-        Pumping::add_rocking_track(*swing, std::string(path) + ":rotation", -Spring_rider::TILT,
-                                   Spring_rider::TILT);
-    Pumping::add_rocking_track(*swing, "Danger_zone:position", Vector2{-Spring_rider::DANGER_REACH, 0},
-                               Vector2{Spring_rider::DANGER_REACH, 0});
-    Pumping::add_turning_points(*swing, ".");
+        Rocking_motion::add_track(*swing, std::string(path) + ":rotation", -Spring_rider::TILT,
+                                  Spring_rider::TILT);
+    Rocking_motion::add_track(*swing, "Danger_zone:position", Vector2{-Spring_rider::DANGER_REACH, 0},
+                              Vector2{Spring_rider::DANGER_REACH, 0});
+    Rocking_motion::add_turning_points(*swing, ".");
     player.add_animation("", "Swing", swing);
 }
 
@@ -86,8 +87,8 @@ std::unique_ptr<Node> make_spring_rider_scene() {
         below = &spring;
     }
     build_seat(*below);
-    auto& gauge = rider->emplace_child<Colored_bar>("Success_bar");
-    gauge.position = {-Colored_bar::DEFAULT_SIZE.x / 2, -430};
+    auto& gauge = rider->emplace_child<Success_bar>("Success_bar");
+    gauge.position = {0, -430};
     gauge.visible = false;
     for (const char* side : {"L", "R"}) {
         const bool left = side[0] == 'L';
@@ -139,9 +140,6 @@ void Spring_rider::ready() {
 
     player->play(own_swing);
     player->advance(shared.randf_range(0, 1));
-
-    timeline().restore_ended.connect(*this, [this] { check_unlock(); });
-    timeline().rewind_ended.connect(*this, [this] { update_hud(); });
 }
 
 void Spring_rider::init(bool mirrored, Color color, Vector2 seat_design) {
@@ -160,6 +158,7 @@ void Spring_rider::init(bool mirrored, Color color, Vector2 seat_design) {
 void Spring_rider::set_mirrored() {
     mirror = true;
     scale.x = -1;
+    if (Success_bar* gauge = success_bar()) gauge->set_mirrored(true);
 }
 
 bool Spring_rider::call_method(std::string_view name, const Array& args) {
@@ -174,28 +173,16 @@ bool Spring_rider::call_method(std::string_view name, const Array& args) {
     return Ground_object::call_method(name, args);
 }
 
-void Spring_rider::init_hud_symbol() {
-    Hud::register_symbol(KEY, SYMBOL_X, SYMBOL_Y);
-}
-
 void Spring_rider::init_states(Pimlet& rider) {
     rider.add_state(std::make_unique<Spring_rider_state>(), KEY);
 }
 
 // ---- Mounting ----
 
-void Spring_rider::attach(Pimlet& rider) {
-    start_task(attach_task(rider));
-}
-
-Task<> Spring_rider::attach_task(Pimlet& rider) {
-    if (pimlet && pimlet != &rider && timeline().is_restoring()) {
-        locked = true;
-        const Pumping::Lock_guard unlock(locked);
-        co_await has_detached;
-    }
+Task<> Spring_rider::attach(Pimlet& rider) {
+    co_await wait_for_unlock(locked, has_detached, [this, &rider] { return pimlet && pimlet != &rider; });
     if (!debug().check(pimlet == nullptr || pimlet == &rider, full_id(), " is occupied by ",
-                       Equipment_scene::id_or_null(pimlet)))
+                       id_or_null(pimlet)))
         co_return;
     if (pimlet == &rider) co_return;
     pimlet = &rider;
@@ -208,11 +195,10 @@ Task<> Spring_rider::attach_task(Pimlet& rider) {
 }
 
 void Spring_rider::detach(Pimlet& rider) {
-    if (!debug().check(pimlet == &rider, rider.full_id(), " is not on ", full_id(), " (",
-                       Equipment_scene::id_or_null(pimlet), ")"))
+    if (!debug().check(pimlet == &rider, rider.full_id(), " is not on ", full_id(), " (", id_or_null(pimlet),
+                       ")"))
         return;
-    const int shape = rider.ground_collision_shape();
-    if (shape >= 0) rider.set_shape_disabled(static_cast<size_t>(shape), false);
+    enable_ground_collision(rider);
     pimlet = nullptr;
     buffer.clear();
     rider.set_global_position(seat().global_position() +
@@ -235,9 +221,9 @@ std::vector<Pimlet*> Spring_rider::slapped_pimlet(int area) const {
 void Spring_rider::animate_enter(Pimlet& rider) {
     if (!is_pimlet_on(rider)) return;
     if (rider.is_player()) {
-        if (Colored_bar* gauge = success_bar()) {
+        if (Success_bar* gauge = success_bar()) {
             gauge->visible = true;
-            gauge->update(0, 0);
+            gauge->update(0);
         }
     }
     Pimlet_body& body = rider.base_body();
@@ -246,12 +232,13 @@ void Spring_rider::animate_enter(Pimlet& rider) {
     show_rider_sprites(true);
 }
 
-void Spring_rider::animate_exit(Pimlet& rider) {
+void Spring_rider::animate_exit(Pimlet& rider, const Variant& place) {
+    (void)place;
     Pimlet_body& body = rider.base_body();
     body.init_from_internal_sprites();
     body.set_skin(rider.skin);
     if (rider.is_player()) {
-        if (Colored_bar* gauge = success_bar()) gauge->visible = false;
+        if (Success_bar* gauge = success_bar()) gauge->visible = false;
         hide_arrows();
     }
     if (mirror) body.update_position("D", "L");
@@ -278,8 +265,8 @@ void Spring_rider::hide_arrows() {
         if (auto* arrow = get_node_as<CanvasItem>(name)) arrow->visible = false;
 }
 
-Colored_bar* Spring_rider::success_bar() const {
-    return get_node_as<Colored_bar>("Success_bar");
+Success_bar* Spring_rider::success_bar() const {
+    return get_node_as<Success_bar>("Success_bar");
 }
 
 Node2D& Spring_rider::seat() const {
@@ -307,28 +294,21 @@ void Spring_rider::update_amplitude() {
     // Only the zone's slide matters to later steps; the tilts only draw.
     if (!timeline().is_rewinding())
         for (const char* path : ROCKING)
-            Pumping::set_rocking_amplitude(tracks[std::string(path) + ":rotation"], amplitude, 0.0, -TILT,
-                                           TILT);
-    Pumping::set_rocking_amplitude(tracks["Danger_zone:position"], amplitude, Vector2{},
-                                   Vector2{-DANGER_REACH, 0}, Vector2{DANGER_REACH, 0});
+            Rocking_motion::set_amplitude(tracks[std::string(path) + ":rotation"], amplitude, 0.0, -TILT,
+                                          TILT);
+    Rocking_motion::set_amplitude(tracks["Danger_zone:position"], amplitude, Vector2{},
+                                  Vector2{-DANGER_REACH, 0}, Vector2{DANGER_REACH, 0});
 }
 
 void Spring_rider::step(double delta) {
     if (pimlet) {
-        double ratio = 0;
-        const double precision = pimlet->status->precision();
         const double d = pimlet->control().walking_direction.x * mirror_factor();
-        const double target = Pumping::step_target(buffer, pos, d, K, precision, &ratio);
-        if (pimlet->is_player()) {
-            if (Colored_bar* gauge = success_bar()) {
-                gauge->set_limit(precision);
-                gauge->update(ratio, ratio);
-            }
-        }
-        amplitude = Pumping::lerp(amplitude, target, std::min(1.0, ACCELERATION * delta));
-        if (amplitude > DANGER_AMPLITUDE) activate_danger_zone();
+        const double target = Pumping::target(buffer, pos, d, K, *pimlet, success_bar());
+        amplitude = std::lerp(amplitude, target, std::min(1.0, ACCELERATION * delta));
+        if (amplitude > DANGER_AMPLITUDE)
+            if (const auto* zone = get_node_as<Area2d>("Danger_zone")) activate_danger_zone(*zone, pimlet);
     } else {
-        amplitude = Pumping::lerp(amplitude, 0, std::min(1.0, DECELERATION * delta));
+        amplitude = std::lerp(amplitude, 0.0, std::min(1.0, DECELERATION * delta));
     }
     update_amplitude();
 }
@@ -337,45 +317,7 @@ void Spring_rider::step(double delta) {
 
 int Spring_rider::hitable_pimlet_id() const {
     const auto* zone = get_node_as<Area2d>("Danger_zone");
-    if (!zone) return -1;
-    for (const Area2d* area : zone->get_overlapping_areas()) {
-        if (area->name() != "Feet" || (pimlet && area == &pimlet->feet())) continue;
-        const auto* victim = dynamic_cast<const Pimlet*>(area->parent());
-        if (victim && victim != pimlet && !victim->is_invulnerable()) return victim->id;
-    }
-    return -1;
-}
-
-void Spring_rider::activate_danger_zone() {
-    // Re-simulation replays the hits the host recorded and makes none of its own.
-    if (!network().is_server() || timeline().is_rewinding()) return;
-    const int victim = hitable_pimlet_id();
-    if (victim < 0) return;
-    // Until its event is applied the victim still stands there: one push is enough.
-    if (victim == last_hit_id_ && timeline().frame_id() - last_hit_frame_ < Timeline::SYNC_EVERY_X_FRAMES)
-        return;
-    last_hit_id_ = victim;
-    last_hit_frame_ = timeline().frame_id();
-    timeline().push_interaction(id, victim);
-    hit_pimlet(victim);
-}
-
-void Spring_rider::hit_pimlet(const Variant& pimlet_id) {
-    if (!timeline().is_applying_events()) {
-        timeline().push_event(id, "hit_pimlet", pimlet_id);
-        return;
-    }
-    auto* victim = dynamic_cast<Pimlet*>(network().object(static_cast<int>(pimlet_id.as_int(-1))));
-    // Applied again in a rewind, or after the victim got away: only a change counts.
-    if (!victim || victim == pimlet || victim->is_invulnerable()) return;
-    victim->change_state("Cry");
-    victim->status->get_fun_modifier("Hit_by_object", HIT_FUN_START, HIT_FUN_TARGET, HIT_FUN_RATE)
-        ->one_shot();
-}
-
-const Event_table& Spring_rider::event_methods() const {
-    static const Event_table table{event_method<Spring_rider>("hit_pimlet", &Spring_rider::hit_pimlet)};
-    return table;
+    return zone ? Ground_object::hitable_pimlet_id(*zone, pimlet) : -1;
 }
 
 // ---- Timeline ----
@@ -390,14 +332,14 @@ void Spring_rider::rewind_process(double seconds) {
 }
 
 Array Spring_rider::save_snapshot() {
-    return {amplitude, Pumping::entries(buffer), player ? player->current_animation_position() : 0.0,
+    return {amplitude, buffer.entries(), player ? player->current_animation_position() : 0.0,
             static_cast<int>(pos)};
 }
 
 void Spring_rider::restore_snapshot(const Array& snapshot) {
     if (snapshot.size() < SIZE) return;
     amplitude = std::clamp(snapshot[AMPLITUDE].as_real(), 0.0, 1.0);
-    Pumping::set_entries(buffer, snapshot[BUFFER].as_array());
+    buffer.set_entries(snapshot[BUFFER].as_array());
     if (player) player->seek(snapshot[POSITION].as_real(), true);
     pos = snapshot[POS].as_int() == Pumping::ASCENT ? Pumping::ASCENT : Pumping::DESCENT;
 }

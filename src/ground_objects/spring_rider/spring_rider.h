@@ -15,8 +15,8 @@
 
 class Animation;
 class AnimationPlayer;
-class Colored_bar;
 class Pimlet_sprites;
+class Success_bar;
 
 // A one-seat rocking toy on a stack of five springs. Its rider pumps by pressing left and right in time
 // with the rocking; rocking wide, its danger zone knocks over whoever stands in the way.
@@ -28,8 +28,6 @@ class Spring_rider : public Ground_object {
     static constexpr double K = 0.65;
     static constexpr double ACCELERATION = 4;
     static constexpr double DECELERATION = 1;
-    static constexpr double DANGER_AMPLITUDE = 0.5;
-    static constexpr int SYMBOL_X = 200, SYMBOL_Y = 600;
     // The seat designs, as the sheet position of the seat's back.
     static constexpr std::array<Vector2, 4> POSSIBLE_SKINS = {
         {{400, 500}, {800, 500}, {1200, 500}, {400, 700}}};
@@ -38,8 +36,6 @@ class Spring_rider : public Ground_object {
     static constexpr double DEG = 3.14159265358979323846 / 180;
     static constexpr double TILT = 10 * DEG;     // of each spring and of the seat, either way
     static constexpr double DANGER_REACH = 150;  // the zone's slide either way
-    // The fun paid once to a pimlet the rider knocks over.
-    static constexpr double HIT_FUN_START = -20, HIT_FUN_TARGET = -60, HIT_FUN_RATE = 0.01;
     // The five springs and the seat, from the ground up.
     static constexpr std::array<const char*, 6> ROCKING = {
         "Support/Spring1",
@@ -69,26 +65,22 @@ class Spring_rider : public Ground_object {
     bool available() const override { return pimlet == nullptr; }
     std::string object_id() const override { return KEY; }
     std::string get_state(const Pimlet&) const override { return KEY; }
-    // Outside a restore it completes at once; the riding state awaits attach_task instead.
-    void attach(Pimlet& rider) override;
+    // Takes the seat; during a restore, waits for the present rider's restore to free it.
+    Task<> attach(Pimlet& rider) override;
     void detach(Pimlet& rider) override;
     // Any of its slap areas reaches the rider.
     std::vector<Pimlet*> slapped_pimlet(int area) const override;
-    void init_hud_symbol() override;
     void init_states(Pimlet& rider) override;
-
-    // Takes the seat; during a restore, waits for the present rider's restore to free it.
-    Task<> attach_task(Pimlet& rider);
-    void check_unlock();
+    void check_unlock() override;
 
     // ---- Looks ----
 
     void init(bool mirrored, Color color, Vector2 seat_design);
     void set_mirrored();
     double mirror_factor() const { return mirror ? -1 : 1; }
-    void animate_enter(Pimlet& rider);
-    void animate_exit(Pimlet& rider);
-    void update_hud();
+    void animate_enter(Pimlet& rider) override;
+    void animate_exit(Pimlet& rider, const Variant& place = {}) override;
+    void update_hud() override;
 
     // ---- The motion ----
 
@@ -98,15 +90,8 @@ class Spring_rider : public Ground_object {
     void start_ascent();
     void start_descent();
 
-    // ---- The danger zone ----
-
-    // The id of the first pimlet whose feet are in the zone, not the rider's and not invulnerable; -1.
+    // The pimlet its danger zone would knock over now, -1 for none.
     int hitable_pimlet_id() const;
-    // A live hit on the host is an event of its timeline, so that re-simulations replay it, never add one.
-    void activate_danger_zone();
-    // The event: that pimlet cries, as a slapped one, unless it cannot be hit by now.
-    void hit_pimlet(const Variant& pimlet_id);
-    const Event_table& event_methods() const override;
 
     // ---- Timeline ----
 
@@ -120,14 +105,11 @@ class Spring_rider : public Ground_object {
 
   private:
     void step(double delta);
-    Colored_bar* success_bar() const;
+    Success_bar* success_bar() const;
     Node2D& seat() const;
     void show_arrow(bool right);
     void hide_arrows();
     void show_rider_sprites(bool on);
-
-    int64_t last_hit_frame_ = -1;
-    int last_hit_id_ = -1;
 };
 
 // The scene "ground_objects/spring_rider/spring_rider".

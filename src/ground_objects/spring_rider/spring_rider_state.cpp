@@ -1,49 +1,29 @@
 #include "ground_objects/spring_rider/spring_rider_state.h"
 
+#include "ground_objects/bot_press.h"
+#include "ground_objects/object_keys.h"
 #include "ground_objects/spring_rider/spring_rider.h"
-#include "network/network.h"
 #include "pimlet/pimlet.h"
 
-Spring_rider_state::Spring_rider_state() : Riding_state(Spring_rider::KEY, {100, 0, 0.05}) {}
-
-Variant Spring_rider_state::argument() const {
-    return rider ? rider->id : -1;
+Spring_rider_state::Spring_rider_state()
+    : Equipment_state(Spring_rider::KEY, Spring_rider::KEY, &find_object_key(Spring_rider::KEY)->fun, false) {
 }
 
-Ground_object* Spring_rider_state::apparatus() const {
-    return rider;
+Spring_rider* Spring_rider_state::rider() const {
+    return dynamic_cast<Spring_rider*>(equipment);
 }
 
 double Spring_rider_state::fun_factor() const {
-    return rider ? rider->amplitude : 0;
-}
-
-void Spring_rider_state::enter(const Variant& argument) {
-    begin();
-    bot_goes_right = false;
-    rider = dynamic_cast<Spring_rider*>(network().object(static_cast<int>(argument.as_int(-1))));
-    // Its one seat needs no choice: a restore waits for it like a fresh mount.
-    if (rider) run(mount());
-}
-
-Task<> Spring_rider_state::mount() {
-    co_await rider->attach_task(*pimlet);
-    if (rider->is_pimlet_on(*pimlet)) settle();
-}
-
-void Spring_rider_state::enable() {
-    if (rider) rider->animate_enter(*pimlet);
-}
-
-void Spring_rider_state::disable() {
-    if (rider) rider->animate_exit(*pimlet);
+    const Spring_rider* ridden = rider();
+    return ridden ? ridden->amplitude : 0;
 }
 
 void Spring_rider_state::bot_process(double level) {
-    if (!rider || !seated()) return;
-    const bool right = rider->should_go_right(*pimlet);
+    const Spring_rider* ridden = rider();
+    if (!ridden || !is_seated()) return;
+    const bool right = ridden->should_go_right(*pimlet);
     if (right == bot_goes_right) return;
     // The flag turns before the pause, so that no second press starts meanwhile.
     bot_goes_right = right;
-    run(press_after(BOT_DELAY * (1 - level), {right ? 1.0 : -1.0, 0}));
+    start_task(bot_press(*pimlet, BOT_DELAY * (1 - level), {right ? 1.0 : -1.0, 0}));
 }

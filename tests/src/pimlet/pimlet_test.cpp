@@ -33,21 +33,6 @@ class Pimlet_test : public Yard_fixture {
             apply(i, "set_action_direction", RIGHT);
         step();
     }
-    template <class T, class... A>
-    T& add_object(Vector2 at, A&&... args) {
-        T& object = yard.world->emplace_child<T>(std::forward<A>(args)...);
-        object.position = at;
-        network().register_object(object);
-        for (Yard_pimlet* pimlet : yard.pimlets)
-            object.init_states(*pimlet);
-        return object;
-    }
-    // The first action as the timeline applies it, the lists rebuilt first as on an active frame.
-    void press_action1(size_t i) {
-        yard[i].get_collisions();
-        apply(i, "start_action1");
-        apply(i, "stop_action1");
-    }
     void objectives_for(size_t i, std::vector<Objectives::Objective> drawn) {
         yard[i].objectives->set_objectives(std::move(drawn));
     }

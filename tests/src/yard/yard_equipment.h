@@ -41,12 +41,6 @@ class Yard_equipment_fixture : public Yard_fixture {
             object->init_states(*pimlet);
         return *object;
     }
-    // The first action as the timeline applies it, the reach rebuilt first as on an active frame.
-    void press_action1(size_t i) {
-        yard[i].get_collisions();
-        apply(i, "start_action1");
-        apply(i, "stop_action1");
-    }
     void walk(size_t i, Vector2 direction) { apply(i, "set_walking_direction", direction); }
     // Every object's snapshot now, as the host keeps them.
     Timestamp snapshot() { return timeline().get_snapshot(0); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "network/network.h"
@@ -36,6 +37,22 @@ class Yard_fixture : public testing::Test {
         timeline().apply_events({{yard[i].id, method, argument}});
     }
     std::vector<Event> pending() const { return timeline().pending_events(); }
+    // A toy or a piece of equipment in the yard's world, registered, its states added to every pimlet.
+    template <class T, class... A>
+    T& add_object(Vector2 at, A&&... args) {
+        T& object = yard.world->template emplace_child<T>(std::forward<A>(args)...);
+        object.position = at;
+        network().register_object(object);
+        for (Yard_pimlet* pimlet : yard.pimlets)
+            object.init_states(*pimlet);
+        return object;
+    }
+    // The first action as the timeline applies it, the lists rebuilt first as on an active frame.
+    void press_action1(size_t i) {
+        yard[i].get_collisions();
+        apply(i, "start_action1");
+        apply(i, "stop_action1");
+    }
 
     Test_app test_app;
     Yard yard;

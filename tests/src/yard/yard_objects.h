@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/physics/shape2d.h"
+#include "ground_objects/equipment_state.h"
 #include "ground_objects/ground_object.h"
+#include "ground_objects/object_keys.h"
 #include "hand_objects/hand_object.h"
 #include "network/network.h"
+#include "network/restore_lock.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_status.h"
 #include "pimlet/state/pimlet_state.h"
@@ -15,40 +18,17 @@
 // Stand-ins for the toys and the equipment until they exist: what the pimlet's reach, interaction and
 // stealing need of them, and no more.
 
-// Holding or riding: stays until a change of state from outside; the first action leaves equipment.
+// Holding a toy: stays until a change of state from outside.
 class Yard_object_state : public Pimlet_state {
   public:
-    explicit Yard_object_state(bool riding) : riding_(riding) {}
-
     // The object's id, as for every object state.
     Variant argument() const override { return entered_with; }
     void enter(const Variant& argument) override {
         entered_with = argument;
-        if (!riding_) {
-            pimlet->status->slappable = true;
-            return;
-        }
-        auto* equipment =
-            dynamic_cast<Ground_object*>(network().object(static_cast<int>(argument.as_int(-1))));
-        if (!equipment) return;
-        equipment->attach(*pimlet);
-        pimlet->status->ground_object = equipment;
-        pimlet->status->slappable = false;
-        pimlet->velocity = {};
-        connect_interact();
-    }
-    void exit() override {
-        if (!riding_) return;
-        disconnect_interact();
-        if (auto* equipment = dynamic_cast<Ground_object*>(pimlet->status->ground_object))
-            equipment->detach(*pimlet);
-        pimlet->status->ground_object = nullptr;
+        pimlet->status->slappable = true;
     }
 
     Variant entered_with;
-
-  private:
-    bool riding_;
 };
 
 // A toy lying where it is put; "<key>_idle" and "<key>_walk" are its states.
@@ -64,8 +44,8 @@ class Yard_toy : public Hand_object {
     }
     std::string object_id() const override { return key_; }
     void init_states(Pimlet& pimlet) override {
-        pimlet.add_state(std::make_unique<Yard_object_state>(false), key_ + "_idle");
-        pimlet.add_state(std::make_unique<Yard_object_state>(false), key_ + "_walk");
+        pimlet.add_state(std::make_unique<Yard_object_state>(), key_ + "_idle");
+        pimlet.add_state(std::make_unique<Yard_object_state>(), key_ + "_walk");
     }
 
   private:
@@ -95,12 +75,16 @@ class Yard_swing : public Ground_object {
     bool available() const override { return rider == nullptr; }
     std::string object_id() const override { return "Swing"; }
     std::string get_state(const Pimlet&) const override { return "Swing"; }
-    void attach(Pimlet& pimlet) override {
+    Task<> attach(Pimlet& pimlet) override {
+        co_await wait_for_unlock(locked, has_detached, [this] { return rider != nullptr; });
         rider = &pimlet;
         pimlet.set_global_position(global_position());
     }
     void detach(Pimlet& pimlet) override {
-        if (rider == &pimlet) rider = nullptr;
+        if (rider != &pimlet) return;
+        enable_ground_collision(pimlet);
+        rider = nullptr;
+        has_detached.emit();
     }
     int area_id(const Area2d&) const override { return rider ? 0 : -1; }
     std::vector<Pimlet*> slapped_pimlet(int area) const override {
@@ -108,6 +92,11 @@ class Yard_swing : public Ground_object {
         return {rider};
     }
     void init_states(Pimlet& pimlet) override {
-        pimlet.add_state(std::make_unique<Yard_object_state>(true), "Swing");
+        pimlet.add_state(
+            std::make_unique<Equipment_state>("Swing", "Swing", &find_object_key("Swing")->fun, false),
+            "Swing");
     }
+
+    bool locked = false;
+    Signal<> has_detached;
 };
