@@ -83,7 +83,7 @@ void build_motion(AnimationPlayer& player) {
 
 }  // namespace
 
-See_saw::See_saw() : Ground_object("See_saw") {}
+See_saw::See_saw() : Animated_equipment("See_saw") {}
 
 std::unique_ptr<Node> make_see_saw_scene() {
     auto see_saw = std::make_unique<See_saw>();
@@ -167,7 +167,7 @@ bool See_saw::call_method(std::string_view name, const Array& args) {
         start_descent();
         return true;
     }
-    return Ground_object::call_method(name, args);
+    return Animated_equipment::call_method(name, args);
 }
 
 void See_saw::init_states(Pimlet& pimlet) {
@@ -369,15 +369,6 @@ void See_saw::step(double delta) {
 
 // ---- Timeline ----
 
-void See_saw::physics_process(double delta) {
-    step(delta);
-}
-
-void See_saw::rewind_process(double seconds) {
-    step(seconds);
-    if (player) player->advance(seconds);
-}
-
 Array See_saw::save_snapshot() {
     return {pimlet_l ? pimlet_l->id : -1,
             pimlet_r ? pimlet_r->id : -1,
@@ -385,7 +376,7 @@ Array See_saw::save_snapshot() {
             equilibrium,
             buffer_l.entries(),
             buffer_r.entries(),
-            player ? player->current_animation_position() : 0.0,
+            animation_position(),
             static_cast<int>(pos)};
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
-#include "ground_objects/ground_object.h"
+#include "ground_objects/animated_equipment.h"
 #include "ground_objects/pumping.h"
 #include "utils/precision_2d_buffer.h"
 #include "utils/utils_animation.h"
@@ -22,7 +22,7 @@ class Success_bar;
 // A bar on a support with a seat at each end. Both riders pump one shared motion, pressing up and down
 // in opposition in time with the bar; the bar swings by the mean of what they achieve, and rests on the
 // side of whoever rides alone.
-class See_saw : public Ground_object {
+class See_saw : public Animated_equipment {
   public:
     enum Snap { PIMLET_L, PIMLET_R, AMPLITUDE, EQUILIBRIUM, BUFFER_L, BUFFER_R, POSITION, POS, SIZE };
 
@@ -47,7 +47,6 @@ class See_saw : public Ground_object {
     Pimlet* pimlet_r = nullptr;
     std::shared_ptr<Pimlet_sprites> sprites_l;
     std::shared_ptr<Pimlet_sprites> sprites_r;
-    AnimationPlayer* player = nullptr;
     std::shared_ptr<Animation> animation;
     double equilibrium = 0;
     Pumping::Position pos = Pumping::DESCENT;
@@ -110,14 +109,14 @@ class See_saw : public Ground_object {
 
     Array save_snapshot() override;
     void restore_snapshot(const Array& snapshot) override;
-    void rewind_process(double seconds) override;
-    void physics_process(double delta) override;
 
     void ready() override;
     bool call_method(std::string_view name, const Array& args) override;
 
+  protected:
+    void step(double delta) override;
+
   private:
-    void step(double delta);
     double seat_target(Pimlet* rider, bool use_left, Precision_2d_buffer& buffer);
     Node2D& tire(bool use_left) const;
     Success_bar* success_bar(bool use_left) const;

@@ -73,7 +73,7 @@ void build_motion(AnimationPlayer& player) {
 
 }  // namespace
 
-Spring_rider::Spring_rider() : Ground_object("Spring_rider") {}
+Spring_rider::Spring_rider() : Animated_equipment("Spring_rider") {}
 
 std::unique_ptr<Node> make_spring_rider_scene() {
     auto rider = std::make_unique<Spring_rider>();
@@ -170,7 +170,7 @@ bool Spring_rider::call_method(std::string_view name, const Array& args) {
         start_descent();
         return true;
     }
-    return Ground_object::call_method(name, args);
+    return Animated_equipment::call_method(name, args);
 }
 
 void Spring_rider::init_states(Pimlet& rider) {
@@ -322,18 +322,8 @@ int Spring_rider::hitable_pimlet_id() const {
 
 // ---- Timeline ----
 
-void Spring_rider::physics_process(double delta) {
-    step(delta);
-}
-
-void Spring_rider::rewind_process(double seconds) {
-    step(seconds);
-    if (player) player->advance(seconds);
-}
-
 Array Spring_rider::save_snapshot() {
-    return {amplitude, buffer.entries(), player ? player->current_animation_position() : 0.0,
-            static_cast<int>(pos)};
+    return {amplitude, buffer.entries(), animation_position(), static_cast<int>(pos)};
 }
 
 void Spring_rider::restore_snapshot(const Array& snapshot) {

@@ -8,7 +8,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
-#include "ground_objects/ground_object.h"
+#include "ground_objects/animated_equipment.h"
 #include "ground_objects/pumping.h"
 #include "utils/precision_2d_buffer.h"
 #include "utils/utils_animation.h"
@@ -20,7 +20,7 @@ class Success_bar;
 
 // A one-seat rocking toy on a stack of five springs. Its rider pumps by pressing left and right in time
 // with the rocking; rocking wide, its danger zone knocks over whoever stands in the way.
-class Spring_rider : public Ground_object {
+class Spring_rider : public Animated_equipment {
   public:
     enum Snap { AMPLITUDE, BUFFER, POSITION, POS, SIZE };
 
@@ -50,7 +50,6 @@ class Spring_rider : public Ground_object {
     bool mirror = false;
     Pimlet* pimlet = nullptr;
     std::shared_ptr<Pimlet_sprites> sprites;
-    AnimationPlayer* player = nullptr;
     std::shared_ptr<Animation> animation;
     Pumping::Position pos = Pumping::DESCENT;
     Precision_2d_buffer buffer;
@@ -97,14 +96,14 @@ class Spring_rider : public Ground_object {
 
     Array save_snapshot() override;
     void restore_snapshot(const Array& snapshot) override;
-    void rewind_process(double seconds) override;
-    void physics_process(double delta) override;
 
     void ready() override;
     bool call_method(std::string_view name, const Array& args) override;
 
+  protected:
+    void step(double delta) override;
+
   private:
-    void step(double delta);
     Success_bar* success_bar() const;
     Node2D& seat() const;
     void show_arrow(bool right);
