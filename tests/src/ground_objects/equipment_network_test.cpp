@@ -10,7 +10,7 @@
 #include "ground_objects/spring_rider/spring_rider.h"
 #include "network/network.h"
 #include "network/timeline.h"
-#include "utils/load.h"
+#include "yard/yard_equipment.h"
 #include "yard/yard_net.h"
 
 namespace {
@@ -34,19 +34,6 @@ bool near_state(const Variant& a, const Variant& b, double epsilon) {
     return a == b;
 }
 
-template <class T>
-T& furnish(Yard& yard, const std::string& scene, Vector2 at) {
-    std::unique_ptr<Node> made = load().scene(scene).value().instantiate();
-    auto& object = *dynamic_cast<T*>(made.get());
-    object.position = at;
-    yard.world->add_child(std::move(made));
-    network().register_object(object);
-    object.init_hud_symbol();
-    for (Yard_pimlet* pimlet : yard.pimlets)
-        object.init_states(*pimlet);
-    return object;
-}
-
 struct Machine {
     See_saw* see_saw = nullptr;
     Spring_rider* spring_rider = nullptr;
@@ -68,8 +55,9 @@ TEST_P(Equipment_network_test, RidersAndEquipmentConvergeOnEveryMachine) {
     layout.starts = {{840, 980}, {700, 500}, {1300, 500}};
     std::array<Machine, 3> machines;
     ASSERT_TRUE(yard.start(layout, [&](size_t m) {
-        machines[m].see_saw = &furnish<See_saw>(yard.yards[m], "ground_objects/see_saw/see_saw", SEE_SAW_AT);
-        machines[m].spring_rider = &furnish<Spring_rider>(
+        machines[m].see_saw =
+            &add_equipment<See_saw>(yard.yards[m], "ground_objects/see_saw/see_saw", SEE_SAW_AT);
+        machines[m].spring_rider = &add_equipment<Spring_rider>(
             yard.yards[m], "ground_objects/spring_rider/spring_rider", SPRING_RIDER_AT);
     }));
 
