@@ -5,7 +5,11 @@
 #include "engine/physics/collision_object2d.h"
 #include "engine/physics/shape2d.h"
 #include "engine/scene/sprite2d.h"
+#include "network/timeline.h"
+#include "pimlet/body_effects.h"
 #include "pimlet/pimlet.h"
+#include "pimlet/pimlet_config.h"
+#include "utils/prng.h"
 
 namespace Equipment_scene {
 
@@ -25,6 +29,15 @@ Area2d& zone(Node& parent, std::string name, Shape2d shape, Vector2 at) {
     area.collision_mask = 0;
     area.monitoring = false;
     return area;
+}
+
+void creak(Sound_player_2d& player, double amplitude) {
+    static constexpr double HEARD_FROM = 0.2;
+    if (amplitude < HEARD_FROM || timeline().is_rewinding()) return;
+    const std::vector<std::string>& bank = pimlet_config().SWING_SOUNDS;
+    if (bank.empty()) return;
+    player.set_sound(PRNG::random_element(bank));
+    player.play();
 }
 
 }  // namespace Equipment_scene

@@ -15,6 +15,7 @@
 #include "network/network.h"
 #include "network/restore_lock.h"
 #include "network/timeline.h"
+#include "pimlet/body_effects.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_body.h"
@@ -112,6 +113,7 @@ std::unique_ptr<Node> make_see_saw_scene() {
     }
     Equipment_scene::zone(*see_saw, Ground_object::REACHABLE_AREA,
                           Shape2d::rectangle({2 * HALF_BAR + 200, 200}), {0, -60});
+    see_saw->emplace_child<Sound_player_2d>("Creak").position = {0, -100};
     auto& player = see_saw->emplace_child<AnimationPlayer>("Animation");
     build_motion(player);
     return see_saw;
@@ -159,12 +161,13 @@ void See_saw::ready() {
 }
 
 bool See_saw::call_method(std::string_view name, const Array& args) {
-    if (name == "start_ascent") {
-        start_ascent();
-        return true;
-    }
-    if (name == "start_descent") {
-        start_descent();
+    // Only the animation's turning points creak, not the re-run of a phase when a rider sits down.
+    if (name == "start_ascent" || name == "start_descent") {
+        if (name == "start_ascent")
+            start_ascent();
+        else
+            start_descent();
+        if (auto* sound = get_node_as<Sound_player_2d>("Creak")) Equipment_scene::creak(*sound, amplitude);
         return true;
     }
     return Animated_equipment::call_method(name, args);

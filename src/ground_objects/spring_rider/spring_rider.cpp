@@ -16,6 +16,7 @@
 #include "network/network.h"
 #include "network/restore_lock.h"
 #include "network/timeline.h"
+#include "pimlet/body_effects.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_body.h"
@@ -104,6 +105,7 @@ std::unique_ptr<Node> make_spring_rider_scene() {
     danger.monitoring = true;
     Equipment_scene::zone(*rider, "Slap_zone", Shape2d::circle(100), {0, -250});
     Equipment_scene::zone(*rider, Ground_object::REACHABLE_AREA, Shape2d::rectangle({360, 240}), {0, -80});
+    rider->emplace_child<Sound_player_2d>("Creak").position = {0, -100};
     auto& player = rider->emplace_child<AnimationPlayer>("Animation");
     build_motion(player);
     return rider;
@@ -162,12 +164,13 @@ void Spring_rider::set_mirrored() {
 }
 
 bool Spring_rider::call_method(std::string_view name, const Array& args) {
-    if (name == "start_ascent") {
-        start_ascent();
-        return true;
-    }
-    if (name == "start_descent") {
-        start_descent();
+    // Only the animation's turning points creak, not the re-run of a phase when a rider sits down.
+    if (name == "start_ascent" || name == "start_descent") {
+        if (name == "start_ascent")
+            start_ascent();
+        else
+            start_descent();
+        if (auto* sound = get_node_as<Sound_player_2d>("Creak")) Equipment_scene::creak(*sound, amplitude);
         return true;
     }
     return Animated_equipment::call_method(name, args);

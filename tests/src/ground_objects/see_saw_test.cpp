@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
 #include "ground_objects/see_saw/see_saw_state.h"
+#include "pimlet/body_effects.h"
+#include "pimlet/pimlet_config.h"
 #include "pimlet/pimlet_status.h"
 #include "utils/state_machine.h"
 #include "yard/yard_equipment.h"
@@ -238,6 +241,28 @@ TEST_F(See_saw_test, ABotAnswersTheBarAfterItsReactionTime) {
     step(static_cast<int>(0.2 / seconds(1)));
     step_to_active_frame();
     EXPECT_EQ(yard[0].control().walking_direction, DOWN);
+}
+
+TEST_F(See_saw_test, AWideMotionCreaksAtItsTurningPointsButNotInRewinds) {
+    auto& creak = *see_saw->get_node_as<Sound_player_2d>("Creak");
+    step(static_cast<int>(2.5 / seconds(1)));
+    EXPECT_EQ(creak.sound(), "");  // at rest it is silent
+    press_action1(0);
+    press_action1(1);
+    for (int t = 0; t < 200; ++t) {
+        walk(0, see_saw->should_go_up(yard[0]) ? UP : DOWN);
+        walk(1, see_saw->should_go_up(yard[1]) ? UP : DOWN);
+        step();
+    }
+    const std::vector<std::string>& bank = pimlet_config().SWING_SOUNDS;
+    EXPECT_NE(std::find(bank.begin(), bank.end(), creak.sound()), bank.end());
+    creak.set_sound("");
+    const Timestamp moment = snapshot();
+    timeline().begin_rewind();
+    timeline().restore_snapshot(moment);
+    timeline().rewind_for(2500);
+    timeline().end_rewind();
+    EXPECT_EQ(creak.sound(), "");
 }
 
 }  // namespace
