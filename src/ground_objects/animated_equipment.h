@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ground_objects/ground_object.h"
 
@@ -16,10 +17,18 @@ class Animated_equipment : public Ground_object {
 
     void physics_process(double delta) override { step(delta); }
     void rewind_process(double seconds) override;
+    // The method keys of a pumped motion, "start_ascent" and "start_descent"; the turning point creaks.
+    bool call_method(std::string_view name, const Array& args) override;
+
+    // The turning points of a pumped motion; nothing for one that is not pumped.
+    virtual void start_ascent() {}
+    virtual void start_descent() {}
 
   protected:
     // The apparatus's step, the same in live play and in re-simulation.
     virtual void step(double delta) = 0;
+    // How wide the motion is, for its creak (a child "Creak"); 0 is silent.
+    virtual double motion_amplitude() const { return 0; }
     // Where the motion is, in seconds, for snapshots.
     double animation_position() const;
 };

@@ -160,19 +160,6 @@ void See_saw::ready() {
     player->advance(network().prng.randf_range(0, 2));
 }
 
-bool See_saw::call_method(std::string_view name, const Array& args) {
-    // Only the animation's turning points creak, not the re-run of a phase when a rider sits down.
-    if (name == "start_ascent" || name == "start_descent") {
-        if (name == "start_ascent")
-            start_ascent();
-        else
-            start_descent();
-        if (auto* sound = get_node_as<Sound_player_2d>("Creak")) Equipment_scene::creak(*sound, amplitude);
-        return true;
-    }
-    return Animated_equipment::call_method(name, args);
-}
-
 void See_saw::init_states(Pimlet& pimlet) {
     pimlet.add_state(std::make_unique<See_saw_state>(), KEY);
 }

@@ -96,8 +96,8 @@ class See_saw : public Animated_equipment {
     // Whether a bot on that seat should press up now.
     bool should_go_up(const Pimlet& pimlet) const;
     void set_amplitude();
-    void start_ascent();
-    void start_descent();
+    void start_ascent() override;
+    void start_descent() override;
     // Where the bar rests: 0.5 with both seats ridden, 1 with the right one alone, else 0.
     static double equilibrium_target(bool left_ridden, bool right_ridden);
     // A track's resting value at that equilibrium, as a blend of its two scene values.
@@ -111,10 +111,10 @@ class See_saw : public Animated_equipment {
     void restore_snapshot(const Array& snapshot) override;
 
     void ready() override;
-    bool call_method(std::string_view name, const Array& args) override;
 
   protected:
     void step(double delta) override;
+    double motion_amplitude() const override { return amplitude; }
 
   private:
     double seat_target(Pimlet* rider, bool use_left, Precision_2d_buffer& buffer);

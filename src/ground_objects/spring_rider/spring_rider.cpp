@@ -163,19 +163,6 @@ void Spring_rider::set_mirrored() {
     if (Success_bar* gauge = success_bar()) gauge->set_mirrored(true);
 }
 
-bool Spring_rider::call_method(std::string_view name, const Array& args) {
-    // Only the animation's turning points creak, not the re-run of a phase when a rider sits down.
-    if (name == "start_ascent" || name == "start_descent") {
-        if (name == "start_ascent")
-            start_ascent();
-        else
-            start_descent();
-        if (auto* sound = get_node_as<Sound_player_2d>("Creak")) Equipment_scene::creak(*sound, amplitude);
-        return true;
-    }
-    return Animated_equipment::call_method(name, args);
-}
-
 void Spring_rider::init_states(Pimlet& rider) {
     rider.add_state(std::make_unique<Spring_rider_state>(), KEY);
 }

@@ -86,8 +86,8 @@ class Spring_rider : public Animated_equipment {
     // Whether a bot riding it should press right now.
     bool should_go_right(const Pimlet& rider) const;
     void update_amplitude();
-    void start_ascent();
-    void start_descent();
+    void start_ascent() override;
+    void start_descent() override;
 
     // The pimlet its danger zone would knock over now, -1 for none.
     int hitable_pimlet_id() const;
@@ -98,10 +98,10 @@ class Spring_rider : public Animated_equipment {
     void restore_snapshot(const Array& snapshot) override;
 
     void ready() override;
-    bool call_method(std::string_view name, const Array& args) override;
 
   protected:
     void step(double delta) override;
+    double motion_amplitude() const override { return amplitude; }
 
   private:
     Success_bar* success_bar() const;
