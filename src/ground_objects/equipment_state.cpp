@@ -55,7 +55,7 @@ void Equipment_state::enter(const Variant& argument) {
 
 Task<> Equipment_state::fresh_mount() {
     co_await equipment->attach(*pimlet);
-    // Refused (full by now): the pimlet does not stay in a ride it never got.
+    // Refused (full by now, or a place that is not there): the pimlet does not stay in a ride it never got.
     refused_ = !is_seated();
     if (refused_) co_return;
     place = equipment->place_of(*pimlet);
@@ -64,6 +64,8 @@ Task<> Equipment_state::fresh_mount() {
 
 Task<> Equipment_state::place_mount(Variant seat) {
     co_await equipment->attach_to_place(*pimlet, seat);
+    refused_ = !is_seated();
+    if (refused_) co_return;
     start_riding();
 }
 

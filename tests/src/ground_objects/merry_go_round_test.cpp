@@ -179,6 +179,16 @@ TEST_F(Merry_go_round_test, OnlyAFullTrayIsSlappedAndThenAllFourCry) {
     EXPECT_NE(failures()[0].find("No place available on merry-go-round"), std::string::npos);
 }
 
+TEST_F(Merry_go_round_test, AHolderThatIsNotThereSeatsNobody) {
+    ride(0, 7);
+    step();
+    EXPECT_EQ(yard[0].current_state_id(), "Idle");
+    EXPECT_EQ(mgr->number_of_pimlets(), 0);
+    EXPECT_TRUE(yard[0].status->slappable);
+    ASSERT_EQ(failures().size(), 1u);
+    EXPECT_NE(failures()[0].find(mgr->full_id() + " has no holder 7"), std::string::npos);
+}
+
 TEST_F(Merry_go_round_test, TheHolderRepairNeverSeatsAPimletTwice) {
     ride(0, 0);
     ride(1, 1);
