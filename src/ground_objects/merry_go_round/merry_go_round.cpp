@@ -507,6 +507,12 @@ void Merry_go_round::animate_enter(Pimlet& pimlet) {
         arm.visible = false;
         surrogates[index]->visible = true;
         body.init_from_surrogate(sprites[index], "all");
+        // Seated, the feet show the soles of the rider's own shoes.
+        if (pimlet.skin)
+            for (const char* foot : {"Skin_D/Hip/Leg_R/Foot_R", "Skin_D/Hip/Leg_L/Foot_L",
+                                     "Skin_DS/Hip/Leg_R/Foot_R", "Skin_DS/Hip/Leg_L/Foot_L"})
+                if (auto* sprite = surrogates[index]->get_node_as<Sprite2D>(foot))
+                    sprite->region_rect.position.y = 100.0 * (pimlet.skin->get_shoes_skin_index() + 1);
         body.update_mood(body.current_mood);
         update_rider(index);
     }

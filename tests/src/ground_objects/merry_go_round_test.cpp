@@ -8,8 +8,11 @@
 
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_player.h"
+#include "engine/scene/sprite2d.h"
 #include "ground_objects/merry_go_round/merry_go_round_state.h"
 #include "pimlet/control/pimlet_control.h"
+#include "pimlet/pimlet_body.h"
+#include "pimlet/pimlet_skin.h"
 #include "pimlet/pimlet_status.h"
 #include "utils/state_machine.h"
 #include "yard/yard_equipment.h"
@@ -177,6 +180,19 @@ TEST_F(Merry_go_round_test, OnlyAFullTrayIsSlappedAndThenAllFourCry) {
     EXPECT_EQ(yard[4].current_state_id(), "Idle");
     ASSERT_EQ(failures().size(), 1u);
     EXPECT_NE(failures()[0].find("No place available on merry-go-round"), std::string::npos);
+}
+
+TEST_F(Merry_go_round_test, ARiderIsDrawnOnItsHoldersRigWithTheSolesOfItsShoes) {
+    ride(0, 1);
+    Node2D& rig = *mgr->surrogates[1];
+    EXPECT_TRUE(rig.visible);
+    EXPECT_EQ(yard[0].base_body().surrogate, mgr->sprites[1]);
+    const double soles = 100.0 * (yard[0].skin->get_shoes_skin_index() + 1);
+    for (const char* foot : {"Skin_D/Hip/Leg_R/Foot_R", "Skin_DS/Hip/Leg_L/Foot_L"})
+        EXPECT_EQ(rig.get_node_as<Sprite2D>(foot)->region_rect.position.y, soles) << foot;
+    yard[0].change_state("Idle");
+    EXPECT_FALSE(rig.visible);
+    EXPECT_EQ(yard[0].base_body().surrogate, nullptr);
 }
 
 TEST_F(Merry_go_round_test, AHolderThatIsNotThereSeatsNobody) {

@@ -10,6 +10,7 @@
 #include "engine/scene/sprite2d.h"
 #include "ground_objects/see_saw/see_saw_state.h"
 #include "pimlet/body_effects.h"
+#include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_config.h"
 #include "pimlet/pimlet_status.h"
 #include "utils/state_machine.h"
@@ -105,6 +106,19 @@ TEST_F(See_saw_test, AFullSeeSawIsOutOfReachAndALoneRiderLeavesTheOtherSeat) {
     EXPECT_FALSE(see_saw->is_pimlet_on(yard[1]));
     ASSERT_EQ(failures().size(), 1u);
     EXPECT_NE(failures()[0].find("No place available on " + see_saw->full_id()), std::string::npos);
+}
+
+TEST_F(See_saw_test, ARiderIsDrawnOnItsSeatsRigUntilItLeaves) {
+    press_action1(1);
+    const auto& skin = *see_saw->seat_r->get_node_as<CanvasItem>("Skin");
+    EXPECT_TRUE(skin.visible);
+    EXPECT_TRUE(see_saw->seat_r->get_node_as<CanvasItem>("Holder/Arm_L")->visible);
+    EXPECT_EQ(yard[1].base_body().surrogate, see_saw->sprites_r);
+    EXPECT_EQ(yard[1].base_body().surrogate_position, "S");
+    EXPECT_FALSE(see_saw->seat_l->get_node_as<CanvasItem>("Skin")->visible);
+    press_action1(1);
+    EXPECT_FALSE(skin.visible);
+    EXPECT_EQ(yard[1].base_body().surrogate, nullptr);
 }
 
 TEST_F(See_saw_test, RidersAreSlappedOnlyThroughTheirOwnSeatsZone) {
