@@ -17,6 +17,7 @@
 #include "network/timeline.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
+#include "pimlet/pimlet_animations.h"
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_rig_scene.h"
 #include "pimlet/pimlet_skin.h"
@@ -218,6 +219,10 @@ void Merry_go_round::ready() {
         }
     }
 
+    // A pusher's step turns the bars itself, from these tracks and its bobbing: played, they would undo it.
+    for (int track = 0; track < animation->track_count(); ++track)
+        if (animation->track_get_path(track).ends_with("/Arm:rotation"))
+            animation->track_set_enabled(track, false);
     player->play(own);
     for (int step : {1, 2, 3, 0})
         quarter_step(step);
@@ -462,6 +467,10 @@ void Merry_go_round::update_pusher(int index) {
             if (auto* hint = get_node_as<Node2D>(name)) set_global(*hint, running + ARROW_OFFSET);
         if (auto* arrow = get_node_as<Node2D>("Arrow")) arrow->rotation = angle;
     }
+    const double pace = std::abs(speed);
+    const std::string pace_name = pace < 0.01 ? "Idle" : pace < 0.1 ? "Walk" : pace < 0.5 ? "Run" : "Sprint";
+    // Asked again, the body would start its stride over.
+    if (body.animations().current_animation() != pace_name) body.play_animation(pace_name);
     // The holder's bar stands for the arm that holds it.
     const bool faces_left = std::cos(angle) < 0;
     if (body.sprites) {
@@ -470,8 +479,22 @@ void Merry_go_round::update_pusher(int index) {
         for (Sprite2D* arm : body.sprites->part(Pimlet_sprites::ARM_L))
             arm->visible = !faces_left;
     }
-    const double pace = std::abs(speed);
-    body.play_animation(pace < 0.01 ? "Idle" : pace < 0.1 ? "Walk" : pace < 0.5 ? "Run" : "Sprint");
+    follow_bobbing(index, body.get_body_height());
+}
+
+void Merry_go_round::follow_bobbing(int index, double hip_height) {
+    // The bar turns with the tray, and a little more so that its grip stays in the bobbing hand.
+    auto& arm = holder_child(index, "Arm");
+    const int track = animation ? animation->find_track("Tray/" + holder_name(index) + "/Arm:rotation",
+                                                        Animation::Track_type::VALUE)
+                                : -1;
+    if (track < 0) return;
+    const double turned =
+        animation->value_track_interpolate(track, player->current_animation_position()).as_real();
+    const Vector2 reach = arm.get_node_as<Node2D>("Grip")->global_position() - arm.global_position();
+    const Vector2 bobbed = reach + Vector2{0, hip_height};
+    arm.rotation =
+        turned + std::remainder(std::atan2(bobbed.y, bobbed.x) - std::atan2(reach.y, reach.x), TWO_PI);
 }
 
 Node2D& Merry_go_round::holder_child(int index, const char* name) const {

@@ -111,6 +111,7 @@ class Merry_go_round : public Animated_equipment {
   private:
     void update_rider(int index);
     void update_pusher(int index);
+    void follow_bobbing(int index, double hip_height);
     void quarter_step(int step);
     double holder_angle(int index) const;
     Node2D& holder_child(int index, const char* name) const;

@@ -195,6 +195,25 @@ TEST_F(Merry_go_round_test, ARiderIsDrawnOnItsHoldersRigWithTheSolesOfItsShoes) 
     EXPECT_EQ(yard[0].base_body().surrogate, nullptr);
 }
 
+TEST_F(Merry_go_round_test, APushersBarFollowsTheTurnAndItsHand) {
+    push(0, 2);
+    auto& bar = *mgr->holders[2]->get_node_as<Node2D>("Arm");
+    EXPECT_TRUE(bar.visible);
+    EXPECT_FALSE(mgr->surrogates[2]->visible);
+    const int track = mgr->animation->find_track("Tray/Holder3/Arm:rotation", Animation::Track_type::VALUE);
+    bool bobbed = false;
+    for (int t = 0; t < 120; ++t) {
+        push_perfectly(1);
+        const double turned =
+            mgr->animation->value_track_interpolate(track, mgr->player->current_animation_position())
+                .as_real();
+        bobbed = bobbed || std::abs(bar.rotation - turned) > 1e-6;
+        EXPECT_LT(std::abs(bar.rotation - turned), 0.2);
+    }
+    EXPECT_TRUE(bobbed);
+    EXPECT_TRUE(failures().empty());
+}
+
 TEST_F(Merry_go_round_test, AHolderThatIsNotThereSeatsNobody) {
     ride(0, 7);
     step();
