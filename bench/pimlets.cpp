@@ -16,6 +16,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape2d.h"
 #include "engine/scene/scene_tree.h"
+#include "hand_objects/ball.h"
+#include "hand_objects/toy.h"
 #include "network/network.h"
 #include "network/peer.h"
 #include "network/timeline.h"
@@ -47,6 +49,54 @@ void BM_pimlets_physics_tick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_pimlets_physics_tick)->Arg(15)->Unit(benchmark::kMicrosecond);
+
+// The same tick with six toys, the first six pimlets holding one each and using it half the time, and a
+// ball rolling among the others: set against the plain tick, what the toys add.
+void BM_pimlets_physics_tick_with_toys(benchmark::State& state) {
+    Bench_yard yard(15, 100);
+    std::vector<std::unique_ptr<Toy>> made;
+    made.push_back(std::make_unique<Bubble_wand>());
+    made.push_back(std::make_unique<Cuddly_toy>());
+    made.push_back(std::make_unique<Game_console>());
+    made.push_back(std::make_unique<Skipping_rope>());
+    made.push_back(std::make_unique<Yoyo>());
+    made.push_back(std::make_unique<Yoyo>());
+    Node& world = *yard.pimlets[0]->parent();
+    std::vector<Toy*> toys;
+    for (auto& toy : made) {
+        toys.push_back(toy.get());
+        world.add_child(std::move(toy));
+        network().register_object(*toys.back());
+        for (Pimlet* pimlet : yard.pimlets)
+            toys.back()->init_states(*pimlet);
+    }
+    for (size_t i = 0; i < toys.size(); ++i)
+        yard.pimlets[i]->assign_object(*toys[i]);
+    Ball& ball = world.emplace_child<Ball>();
+    network().register_object(ball);
+    for (Pimlet* pimlet : yard.pimlets)
+        ball.init_states(*pimlet);
+    ball.init(yard.pimlets[10]->global_position() + Vector2{40, 0});
+    ball.kick(900, 300, 800);
+    int tick = 0;
+    for (int i = 0; i < 60; ++i)
+        yard.app->step();
+    for (auto _ : state) {
+        if (timeline().next_active_frame()) {
+            state.PauseTiming();
+            yard.steer(tick);
+            for (size_t i = 0; i < toys.size(); ++i)
+                timeline().push_event(yard.pimlets[i]->id,
+                                      (tick / 30 + i) % 2 ? "start_action1" : "stop_action1");
+            state.ResumeTiming();
+        }
+        yard.app->step();
+        ++tick;
+    }
+    for (size_t i = 0; i < toys.size(); ++i)
+        if (toys[i]->pimlet != yard.pimlets[i]) state.SkipWithError("a toy was let go");
+}
+BENCHMARK(BM_pimlets_physics_tick_with_toys)->Unit(benchmark::kMicrosecond);
 
 // The host gets one timestamp of a guest 300 ms late (five timestamps back) and re-simulates its two
 // pimlets from there at the next active frame.

@@ -27,7 +27,9 @@
 #include "network/server.h"
 #include "network/timeline.h"
 #include "pimlet/pimlet_config.h"
+#include "pimlet/titles.h"
 #include "scenes.h"
+#include "ui/menu.h"
 #include "ui/music.h"
 #include "utils/collisions.h"
 #include "utils/config.h"
@@ -37,6 +39,7 @@
 #include "utils/load.h"
 #include "utils/options.h"
 #include "utils/utils.h"
+#include "wobbloid/wobbloid.h"
 
 namespace {
 
@@ -163,6 +166,8 @@ App::App(App_setup setup) : setup_(std::move(setup)), command_line_(setup_.args)
     music_ = &add_service<Music>(
         *audio_, setup_.sound_loader ? setup_.sound_loader : Music::resource_loader(*resources_, *decoders_));
     season_ = &add_service<Season>();
+    titles_ = &add_service<Titles>();
+    wobbloid_ = &add_service<Wobbloid>();
     pimlet_config_ = &add_service<Pimlet_config>();
     // Headless runs stay silent and start fast; the real program streams the pimlets' sound banks.
     if (!setup_.headless) stream_pimlet_sounds();
@@ -241,8 +246,8 @@ void App::start() {
     }
     if (!opened) request_quit();
 
-    // Until the title screen exists, the run keeps the empty scene it has.
-    load_->open_main_scene(Load::TITLE_SCREEN);
+    const std::string main_scene = setup_.main_scene.value_or(std::string(Load::TITLE_SCREEN));
+    if (!main_scene.empty()) load_->open_main_scene(main_scene);
 }
 
 Status App::load_translations() {
@@ -350,6 +355,11 @@ void App::erase_development_bindings() {
     input_->map.action_erase_events(input_actions::CONSOLE);
 }
 
+Menu_run_data& App::menu_run_data() {
+    if (!menu_run_data_) menu_run_data_ = std::make_unique<Menu_run_data>();
+    return *menu_run_data_;
+}
+
 Random_generator& App::shared_random() {
     return network_->prng;
 }
@@ -393,6 +403,12 @@ Music& music() {
 }
 Season& season() {
     return App::current().season();
+}
+Titles& titles() {
+    return App::current().titles();
+}
+Wobbloid& wobbloid() {
+    return App::current().wobbloid();
 }
 Pimlet_config& pimlet_config() {
     return App::current().pimlet_config();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ class Decoder_registry;
 class Display;
 class Load;
 class Input;
+struct Menu_run_data;
 class Input_info;
 class Music;
 class Network;
@@ -38,8 +40,10 @@ class SceneTree;
 class Season;
 class Server;
 class Timeline;
+class Titles;
 class Translation_catalogue;
 class Utils;
+class Wobbloid;
 
 struct Pcm;
 
@@ -57,6 +61,8 @@ struct App_setup {
     uint64_t seed = 0;  // local generator; 0 draws one from the clock outside headless runs
     // Headless: draw every frame into a draw list that tests can read (no window either way).
     bool record_drawing = false;
+    // The scene opened at start-up: none for an empty name, the title screen when not set.
+    std::optional<std::string> main_scene;
     // The music service's sounds by their path under the resource folder; empty: decoded from its files.
     std::function<std::shared_ptr<const Pcm>(const std::string& path)> sound_loader;
 };
@@ -84,6 +90,7 @@ class App {
     void step();  // one physics tick and one frame
     int run(const std::function<bool()>& stop_requested = {});
     void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
 
     static App& current();
     static App* current_or_null();
@@ -139,6 +146,10 @@ class App {
     Server& server() { return *server_; }
     Timeline& timeline() { return *timeline_; }
     Music& music() { return *music_; }
+    Titles& titles() { return *titles_; }
+    Wobbloid& wobbloid() { return *wobbloid_; }
+    // What every menu screen of this run shares (their theme and page doodles), made on first use.
+    Menu_run_data& menu_run_data();
 
     // In release builds the development test key and the console must be out of reach.
     void erase_development_bindings();
@@ -197,6 +208,9 @@ class App {
     Server* server_ = nullptr;
     Timeline* timeline_ = nullptr;
     Music* music_ = nullptr;
+    Titles* titles_ = nullptr;
+    Wobbloid* wobbloid_ = nullptr;
+    std::unique_ptr<Menu_run_data> menu_run_data_;
 
     std::vector<std::string> started_services_;
     uint64_t ticks_ = 0;

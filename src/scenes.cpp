@@ -4,9 +4,21 @@
 #include "ground_objects/merry_go_round/merry_go_round.h"
 #include "ground_objects/see_saw/see_saw.h"
 #include "ground_objects/spring_rider/spring_rider.h"
+#include "hand_objects/ball.h"
+#include "hand_objects/toy.h"
+#include "hand_objects/toy_bodies.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
+#include "pimlet/titles.h"
 #include "ui/camera.h"
+#include "ui/dialog.h"
+#include "ui/menu/credits_menu.h"
+#include "ui/menu/main_menu.h"
+#include "ui/menu/placeholder_menu.h"
+#include "ui/menu/statistics.h"
+#include "ui/menu/support_button.h"
+#include "ui/menu/title_screen.h"
+#include "ui/menu/wobbloid_menu.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
@@ -14,6 +26,28 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("pimlet/fun_notification", {},
                [](const Loaded_files&) { return std::make_unique<Fun_notification>(); });
     scenes.add("pimlet/pimlet", {}, [](const Loaded_files&) { return make_pimlet_scene(); });
+    register_dialog_scene(scenes);
+    register_title_screen(scenes);
+    register_main_menu(scenes);
+    register_support_button(scenes);
+    register_placeholder_menus(scenes);
+    // The screens of the career, the cards and the credits, and the titles' icon.
+    register_title_icon_scene(scenes);
+    register_statistics_scene(scenes);
+    register_wobbloid_menu_scene(scenes);
+    register_credits_menu_scene(scenes);
+    scenes.add("hand_objects/ball", {}, [](const Loaded_files&) { return std::make_unique<Ball>(); });
+    scenes.add("hand_objects/bubble_wand", {},
+               [](const Loaded_files&) { return std::make_unique<Bubble_wand>(); });
+    scenes.add("hand_objects/bubble_wand/bubble", {},
+               [](const Loaded_files&) { return std::make_unique<Bubble>(); });
+    scenes.add("hand_objects/cuddly_toy", {},
+               [](const Loaded_files&) { return std::make_unique<Cuddly_toy>(); });
+    scenes.add("hand_objects/game_console", {},
+               [](const Loaded_files&) { return std::make_unique<Game_console>(); });
+    scenes.add("hand_objects/skipping_rope", {},
+               [](const Loaded_files&) { return std::make_unique<Skipping_rope>(); });
+    scenes.add("hand_objects/yoyo", {}, [](const Loaded_files&) { return std::make_unique<Yoyo>(); });
 
     // Equipment: see-saw, spring rider and merry-go-round.
     scenes.add("ground_objects/see_saw/see_saw", {},

@@ -1,7 +1,10 @@
-// Builds a resource pack from a folder: every file below it, under its path relative to the folder.
-//   quimpa_pack_builder <source folder> <pack file>
+// Builds a resource pack from a folder: every file below it, under its path relative to the folder. Further
+// folders (the generated art of the season) add their files the same way; a path found again takes the later
+// folder's file.
+//   quimpa_pack_builder <source folder> <pack file> [<further source folder>...]
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -12,33 +15,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Result<std::vector<Pack_file>> collect(const fs::path& source) {
-    std::vector<Pack_file> files;
+Status collect(const fs::path& source, std::map<std::string, std::string>& files) {
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(source, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (!it->is_regular_file()) continue;
         Result<std::string> contents = read_file(it->path());
-        if (!contents) return {contents.error(), contents.message()};
-        files.push_back({fs::relative(it->path(), source).generic_string(), contents.take()});
+        if (!contents) return Status::failure(contents.error(), contents.message());
+        files[fs::relative(it->path(), source).generic_string()] = contents.take();
     }
     if (error)
-        return {Error::ERR_FILE_CANT_READ, "cannot walk \"" + source.string() + "\": " + error.message()};
-    return files;
+        return Status::failure(Error::ERR_FILE_CANT_READ,
+                               "cannot walk \"" + source.string() + "\": " + error.message());
+    return Status::success();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " <source folder> <pack file>\n";
+    if (argc < 3) {
+        std::cerr << "usage: " << argv[0] << " <source folder> <pack file> [<further source folder>...]\n";
         return 2;
     }
-    const fs::path source = argv[1];
     const fs::path target = argv[2];
-    Result<std::vector<Pack_file>> files = collect(source);
+    std::map<std::string, std::string> found;
+    Status collected = collect(argv[1], found);
+    for (int i = 3; collected && i < argc; ++i)
+        collected = collect(argv[i], found);
+    std::vector<Pack_file> files;
+    for (auto& [path, contents] : found)
+        files.push_back({path, std::move(contents)});
     Result<std::string> pack =
-        files ? build_pack(files.take()) : Result<std::string>(files.error(), files.message());
+        collected ? build_pack(std::move(files)) : Result<std::string>(collected.error, collected.message);
     Status written =
         pack ? ensure_directory(target.parent_path()) : Status::failure(pack.error(), pack.message());
     if (written) written = write_file_atomic(target, pack.value());

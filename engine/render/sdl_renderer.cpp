@@ -162,11 +162,29 @@ void Sdl_renderer::draw_textured_quad(SDL_Texture* texture, Vector2 texture_size
     const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const SDL_Color color = sdl_color(command.color);
     const auto corners = command.corners();
+    // SDL 2's software triangles read past a texture drawn turned, unless each piece of it is small.
+    const bool turned =
+        std::abs(corners[1].y - corners[0].y) > 0.01 || std::abs(corners[3].x - corners[0].x) > 0.01;
+    const int pieces = turned ? TURNED_PIECES : 1;
     vertices_.clear();
-    for (int i = 0; i < 4; ++i)
-        vertices_.push_back({point(to_output(corners[i])), color, point(uv[i])});
-    static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), 4, quad, 6);
+    std::vector<int> indices;
+    for (int row = 0; row <= pieces; ++row) {
+        const double fy = double(row) / pieces;
+        for (int column = 0; column <= pieces; ++column) {
+            const double fx = double(column) / pieces;
+            const Vector2 top = corners[0] + (corners[1] - corners[0]) * fx;
+            const Vector2 bottom = corners[3] + (corners[2] - corners[3]) * fx;
+            const Vector2 at = top + (bottom - top) * fy;
+            const Vector2 tex{uv[0].x + (uv[1].x - uv[0].x) * fx, uv[0].y + (uv[3].y - uv[0].y) * fy};
+            vertices_.push_back({point(to_output(at)), color, point(tex)});
+            if (row > 0 && column > 0) {
+                const int br = row * (pieces + 1) + column, bl = br - 1, tr = br - (pieces + 1), tl = tr - 1;
+                indices.insert(indices.end(), {tl, tr, br, tl, br, bl});
+            }
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices.data(),
+                       int(indices.size()));
 }
 
 void Sdl_renderer::draw_triangles(const std::vector<Vector2>& screen_points, const std::vector<int>& indices,

@@ -22,6 +22,7 @@ class Sdl_renderer : public Renderer {
   public:
     static constexpr size_t TEXT_CACHE_ENTRIES = 512;
     static constexpr size_t TEXT_CACHE_BYTES = size_t{64} << 20;
+    static constexpr int TURNED_PIECES = 8;  // a turned texture is drawn as that many rows and columns
 
     Sdl_renderer(SDL_Renderer* renderer, Texture_source textures);
     ~Sdl_renderer() override;

@@ -179,6 +179,15 @@ Popup* Gui::modal_popup() const {
     return nullptr;
 }
 
+std::vector<Popup*> Gui::open_popups() const {
+    std::vector<Popup*> open;
+    for (const Open_popup& entry : popups_) {
+        auto* popup = static_cast<Popup*>(entry.popup.get());
+        if (popup && popup->is_open()) open.push_back(popup);
+    }
+    return open;
+}
+
 void Gui::move_focus(Side side) {
     drop_closed_popups();
     Control* from = focus_.get();

@@ -56,6 +56,8 @@ class Gui : public Control {
     void popup_closed(Popup& popup);
     // The popup that holds the focus and the keys, if any.
     Popup* modal_popup() const;
+    // The popups open now, from the first opened to the last (the topmost).
+    std::vector<Popup*> open_popups() const;
     // A control leaving the tree lets go of focus and hover.
     void forget(Control& control);
 

@@ -30,9 +30,9 @@ class Hand_object : public Area2d, public Synced_object, public Timeline_object 
     // still has a holder is a failed check. Outside restores it completes at once.
     virtual Task<> attach(Pimlet& holder);
     virtual void detach();
-    // Lying on the ground: visible, its pick-up shape on.
-    bool available() const { return visible; }
-    void set_available(bool on);
+    // Lying on the ground: visible, its pick-up shape on. The ball stays visible while held.
+    virtual bool available() const { return visible; }
+    virtual void set_available(bool on);
     // A lock still set once a restore is over is a failed check.
     virtual void check_unlock();
     virtual void init_hud_symbol() {}

@@ -57,11 +57,17 @@ class PRNG {
     // draw each, the last included) and append it. Takes its own copy: the caller's array is left as it was.
     template <class T>
     static std::vector<T> sync_shuffle(std::vector<T> items) {
-        Random_generator& shared = generator(true);
+        return shuffle(std::move(items), true);
+    }
+    // The same order of draws on either generator.
+    template <class T>
+    static std::vector<T> shuffle(std::vector<T> items, bool sync = false) {
+        Random_generator& drawn_from = generator(sync);
         std::vector<T> shuffled;
         shuffled.reserve(items.size());
         while (!items.empty()) {
-            const auto i = static_cast<size_t>(shared.randi_range(0, static_cast<int64_t>(items.size()) - 1));
+            const auto i =
+                static_cast<size_t>(drawn_from.randi_range(0, static_cast<int64_t>(items.size()) - 1));
             shuffled.push_back(std::move(items[i]));
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
         }

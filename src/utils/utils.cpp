@@ -1,11 +1,13 @@
 #include "utils/utils.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "app.h"
+#include "engine/os/os.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
@@ -230,4 +232,37 @@ void Utils::set_mirror(Node2D& node, bool mirror) {
 
 bool Utils::is_mirrored(const Node2D& node) {
     return node.scale.x == -1;
+}
+
+std::string Utils::to_upper(std::string_view text) {
+    std::string upper(text);
+    for (size_t i = 0; i < upper.size(); ++i) {
+        auto& c = reinterpret_cast<unsigned char&>(upper[i]);
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        } else if (i + 1 < upper.size()) {
+            auto& next = reinterpret_cast<unsigned char&>(upper[i + 1]);
+            // U+00E0 to U+00FE but U+00F7 (the division sign) sit 0x20 above their capitals; U+0153 is œ.
+            if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7)
+                next = static_cast<unsigned char>(next - 0x20);
+            if (c == 0xC5 && next == 0x93) next = 0x92;
+            if (c >= 0xC0) ++i;
+        }
+    }
+    return upper;
+}
+
+Status Utils::open_web_link(std::string_view url, const Link_opener& opener) {
+    const auto starts_with = [url](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        }
+        return true;
+    };
+    // The system's opener also takes mail links, which a page of the game never needs.
+    if (!starts_with("http://") && !starts_with("https://"))
+        return Status::failure(Error::ERR_INVALID_PARAMETER,
+                               "refusing to open \"" + std::string(url) + "\": only http and https links");
+    return opener ? opener(url) : open_uri(url);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "engine/core/error.h"
 #include "engine/core/signal.h"
@@ -84,6 +85,15 @@ class Utils : public Node {
     static void add_items(Set& a, const Set& b);
     // "a, b and c" with the translated "and". The words are taken by value so the caller's list stays whole.
     static std::string join_words(Array words);
+    // ---- Links ----
+
+    using Link_opener = std::function<Status(std::string_view url)>;
+    // Opens a web page in the system's browser: http and https only, whatever a translation or a text
+    // says, never through a shell. `opener` stands in for the system's (tests).
+    static Status open_web_link(std::string_view url, const Link_opener& opener = {});
+
+    // Upper case of UTF-8 text: ASCII and the Latin letters of the game's languages; the rest as it is.
+    static std::string to_upper(std::string_view text);
     // Black or white, whichever reads better on that background.
     static Color text_color_from_background(Color background);
 

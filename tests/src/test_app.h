@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app.h"
+#include "engine/i18n/translation.h"
 
 // A headless App over a fresh data folder of its own, with its output captured.
 class Test_app {
@@ -26,6 +27,8 @@ class Test_app {
         setup_ = std::move(setup);
         if (setup_.data_dir.empty()) setup_.data_dir = dir_ / "data";
         if (setup_.system_locale.empty()) setup_.system_locale = "en_US";
+        // Most tests want a quiet App: the title screen plays music and preloads; those about it ask for it.
+        if (!setup_.main_scene) setup_.main_scene = "";
         setup_.out = &out_;
         if (!setup_.halt) setup_.halt = [this](const std::string& message) { halts_.push_back(message); };
     }
@@ -76,3 +79,12 @@ class Test_app {
     std::unique_ptr<App> app_;
     std::unique_ptr<App::Scope> scope_;
 };
+
+// One language's texts alone, without the English ones to fall back on: whether a text exists in it.
+inline Translation_catalogue catalogue_of(const std::string& locale) {
+    Translation_catalogue catalogue;
+    EXPECT_TRUE(
+        catalogue.load_file(std::filesystem::path(QUIMPA_RESOURCE_DIR) / "translations" / (locale + ".txt")));
+    catalogue.set_locale(locale);
+    return catalogue;
+}

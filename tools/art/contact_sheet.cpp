@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "equipment_preview.h"
 #include "sheets.h"
 
 namespace art {
@@ -13,6 +14,7 @@ constexpr double page_width = 2600;
 constexpr double margin = 40;
 constexpr double header = 50;
 constexpr double max_height = 420;
+constexpr double preview_height = 760;
 constexpr Colour grid_colour{0.9, 0.1, 0.6, 0.9};
 
 double scale_for(const Picture& picture) {
@@ -92,6 +94,8 @@ std::vector<Placed> place(const std::vector<Drawn_sheet>& drawn, double& height)
 bool write_contact_sheet(const std::vector<Drawn_sheet>& drawn, const std::string& path) {
     double height = 0;
     const std::vector<Placed> placed = place(drawn, height);
+    const double preview_top = height;
+    height += header + preview_height + margin;
     Canvas page(static_cast<int>(page_width), static_cast<int>(height));
     cairo_t* cr = page.cr();
     cairo_rectangle(cr, 0, 0, page_width, height);
@@ -110,6 +114,13 @@ bool write_contact_sheet(const std::vector<Drawn_sheet>& drawn, const std::strin
         cairo_restore(cr);
         regions(cr, picture, p.x, top, p.scale);
     }
+    text(cr, "The equipment put together from its layouts", margin, preview_top + 34, 24, outline_colour,
+         true, Align::LEFT);
+    cairo_save(cr);
+    cairo_translate(cr, margin, preview_top + header);
+    const bool previewed = draw_equipment_preview(cr, drawn, page_width - 2 * margin, preview_height);
+    cairo_restore(cr);
+    if (!previewed) return false;
     return page.write_png(path);
 }
 

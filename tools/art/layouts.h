@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace art {
 
@@ -218,6 +219,46 @@ inline constexpr Rect normal{0, 0, 160, 160};
 inline constexpr Rect hover{160, 0, 160, 160};
 inline constexpr Rect pressed{320, 0, 160, 160};
 }  // namespace support_button
+
+// The collectible cards. Frames on the card sheet and inner areas on their own sheet share the card's
+// cell and are cut by x: standard face, special face, back (frames only). Standard frames and every inner
+// area are drawn light for the card's tints; the special frame and the back keep their own colours.
+namespace cards {
+inline constexpr Picture sheet{"assets/wobbloid/cards.png", 1200, 1000};
+inline constexpr Picture inside_sheet{"assets/wobbloid/card_inside.png", 800, 560};
+inline constexpr int width = 400;
+inline constexpr int height = 560;
+inline constexpr int standard_x = 0;
+inline constexpr int special_x = 400;
+inline constexpr int back_x = 800;
+constexpr Rect frame(int x) {
+    return {x, 0, width, height};
+}
+// Attribute icons by the attribute's number, then the face's and the back's stars and the logo.
+inline constexpr int icon = 100;
+constexpr Rect attribute_icon(int attribute) {
+    return {0, 600 + icon * attribute, icon, icon};
+}
+inline constexpr Rect star{100, 600, icon, icon};
+inline constexpr Rect back_star{200, 600, icon, icon};
+inline constexpr Rect logo{300, 600, icon, icon};
+// Where the face's parts go, from the card's centre.
+inline constexpr Rect window{-160, -196, 320, 370};  // the inner area that the picture fills
+inline constexpr int name_y = -232;                  // centre of the name's line, 270 wide at most
+inline constexpr int footer_y = 222;                 // centre of the row of icon, stars and number
+inline constexpr int back_number_y = 120;
+inline constexpr int back_stars_y = 200;
+
+// The creatures: 13 columns by 4 rows, card n at column (n - 1) mod 13 and row (n - 1) div 13.
+inline constexpr Picture pictures{"assets/wobbloid/wobbloids.png", 4030, 1760};
+inline constexpr int picture_w = 310;
+inline constexpr int picture_h = 440;
+inline constexpr int columns = 13;
+constexpr Rect picture(int number) {
+    return {(number - 1) % columns * picture_w, (number - 1) / columns * picture_h, picture_w, picture_h};
+}
+inline constexpr double picture_scale = 0.8;  // on the face, to fit the window
+}  // namespace cards
 
 // The pimlets' seven sheets on the 100-pixel grid. A style is a strip of cells whose top is at 100 x its
 // row; the tables space hair and heads two rows apart. Every cell is drawn about its centre, which the
@@ -567,8 +608,515 @@ inline constexpr int path_length = 400;
 inline constexpr std::array<Named_rect, 2> regions{{{"Boom", boom}, {"Path", path}}};
 }  // namespace teleport
 
+// The toys: the five held toys' body parts and floor pictures, the ball and the bubbles, on one sheet on the
+// pimlets' 100-pixel grid. Body cells take a view per column like the pimlet sheets (down, down-side, side,
+// up-side, up, facing right) and are drawn about their cell's centre: an arm's centre is its shoulder, which
+// the rig puts at the arm joint. Floor pictures sit in column 5 of their rows, the ball and the bubbles in
+// columns 6 to 8. Tinted cells are white to light grey; consoles and bubbles keep their own colours.
+namespace toys {
+inline constexpr Picture picture{"assets/hand_objects/toys.png", 900, 2200};
+inline constexpr int cell = 100;
+inline constexpr int views = 5;
+inline constexpr int floor_x = 500;
+// Rows (y = 100 x row). The yoyo arm's two rows are the y = 0 (spinning) and y = 100 (stopped) of the
+// yoyo body; consoles and cuddly toys take y = 900 and y = 1500 plus 100 x their variant.
+inline constexpr int yoyo_arm_spinning_row = 0;  // open hand, the string hanging from it
+inline constexpr int yoyo_arm_stopped_row = 1;   // the hand closed on the yoyo's string
+inline constexpr int wand_arm_r_row = 2;         // "Arm_R_wand": the hand that holds the wand to the mouth
+inline constexpr int wand_arm_l_row = 3;         // "Arm_L_wand": the other hand on the tummy
+inline constexpr int wand_row = 4;               // "Wand", tinted; floor picture in column 5
+inline constexpr int hug_arms_row = 5;           // "Arms_toy": both arms round the cuddly toy, drawn over it
+inline constexpr int console_arm_row = 6;        // "Arm_console" frames 0 and 1 on rows 6 and 7
+inline constexpr int console_back_arm_row = 12;  // "Back_arm" frames 0 and 1 on rows 12 and 13
+inline constexpr int console_frames = 2;
+inline constexpr int console_row = 9;  // "Console", variants 0 to 2 on rows 9 to 11; floor in column 5
+inline constexpr int consoles = 3;
+inline constexpr int handle_row = 14;      // "Handle", tinted; the coiled rope's floor picture in column 5
+inline constexpr int cuddly_toy_row = 15;  // "Cuddly_toy", variants 0 to 2 on rows 15 to 17, tinted
+inline constexpr int cuddly_toys = 3;
+inline constexpr int rope_arm_r_row = 18;  // "Arm_R_rope": arm out to the side, fist round the handle
+inline constexpr int rope_arm_l_row = 19;  // "Arm_L_rope"
+// "Yoyo": eight frames of one throw, 100 x 200, the same in every view, tinted. The string hangs from the
+// top centre of each frame (the pivot, on the yoyo arm's hand) to the yoyo, which goes down and back up.
+inline constexpr int yoyo_frames_y = 2000;
+inline constexpr int yoyo_frames = 8;
+inline constexpr pimlet_sheets::Offset yoyo_pivot{50, 0};
+constexpr Rect yoyo_frame(int frame) {
+    return {frame * cell, yoyo_frames_y, cell, 2 * cell};
+}
+constexpr Rect body_cell(int row, int view) {
+    return {view * cell, row * cell, cell, cell};
+}
+constexpr Rect console_cell(int variant, int view) {
+    return body_cell(console_row + variant, view);
+}
+constexpr Rect cuddly_toy_cell(int variant, int view) {
+    return body_cell(cuddly_toy_row + variant, view);
+}
+// Floor pictures, about their cell's centre, which stands on the ground.
+inline constexpr Rect yoyo_floor{floor_x, 0, cell, cell};
+inline constexpr Rect wand_floor{floor_x, wand_row* cell, cell, cell};
+inline constexpr Rect rope_floor{floor_x, handle_row* cell, cell, cell};
+constexpr Rect console_floor(int variant) {
+    return {floor_x, (console_row + variant) * cell, cell, cell};
+}
+constexpr Rect cuddly_toy_floor(int variant) {
+    return {floor_x, (cuddly_toy_row + variant) * cell, cell, cell};
+}
+// Hold points by view, from the centre of an arm's cell (its shoulder). Left arms are drawn where they stand
+// (not mirrored): the left rope arm's hand is the right one's with x negated in the down and up views.
+using Hold = std::array<pimlet_sheets::Offset, views>;
+inline constexpr Hold wand_hand{
+    {{22, 8}, {26, 8}, {30, 6}, {22, 8}, {22, 8}}};  // "Wand", its ring at the mouth
+inline constexpr Hold rope_hand{{{-30, 22}, {-22, 24}, {8, 26}, {-22, 24}, {-30, 22}}};  // "Handle"
+inline constexpr Hold rope_hand_l{{{30, 22}, {22, 24}, {14, 26}, {22, 24}, {30, 22}}};
+inline constexpr Hold yoyo_hand{{{-4, 30}, {8, 28}, {16, 26}, {8, 28}, {-4, 30}}};  // the yoyo's pivot
+// The hands of "Arm_console" and "Back_arm" on the ends of the console.
+inline constexpr Hold console_hand{{{4, 18}, {24, 16}, {22, 14}, {18, 14}, {4, 18}}};
+inline constexpr Hold console_back_hand{{{-4, 18}, {10, 16}, {16, 14}, {10, 14}, {-4, 18}}};
+// Where the cuddly toy ("Cuddly_toy", under "Arms_toy") and the console sit, from the torso's centre: in
+// front of the chest, so further forwards in the turned views.
+inline constexpr Hold hugged{{{0, 8}, {8, 8}, {16, 8}, {8, 8}, {0, 8}}};
+inline constexpr Hold held_console{{{0, 6}, {10, 6}, {20, 4}, {10, 6}, {0, 6}}};
+// The handle's "Marker" (where the rope leaves it), from the handle's centre: its bottom end.
+inline constexpr pimlet_sheets::Offset handle_marker{0, 18};
+// The ball: its ground shadow, the tinted "Back" that turns as it rolls and the untinted "Sprite" (outline
+// and shine, clear inside), whose child "Back" is drawn behind it; all three centred on the ball, which is 64
+// pixels across.
+inline constexpr Rect ball_shadow{600, 0, cell, cell};
+inline constexpr Rect ball_back{700, 0, cell, cell};
+inline constexpr Rect ball_sprite{800, 0, cell, cell};
+inline constexpr int ball_radius = 32;
+// A bubble (its "Sprite", about its centre), the small shadow under it, and the two frames of its burst.
+inline constexpr Rect bubble{600, 100, cell, cell};
+inline constexpr Rect bubble_shadow{600, 200, cell, cell};
+inline constexpr Rect bubble_burst_0{700, 100, cell, cell};
+inline constexpr Rect bubble_burst_1{800, 100, cell, cell};
+// Every cell drawn on the sheet, by name.
+inline constexpr std::array<Named_rect, 30> regions{{
+    {"yoyo_arm_spinning", {0, yoyo_arm_spinning_row* cell, views* cell, cell}},
+    {"yoyo_arm_stopped", {0, yoyo_arm_stopped_row* cell, views* cell, cell}},
+    {"yoyo_floor", yoyo_floor},
+    {"wand_arm_r", {0, wand_arm_r_row* cell, views* cell, cell}},
+    {"wand_arm_l", {0, wand_arm_l_row* cell, views* cell, cell}},
+    {"wand", {0, wand_row* cell, views* cell, cell}},
+    {"wand_floor", wand_floor},
+    {"hug_arms", {0, hug_arms_row* cell, views* cell, cell}},
+    {"console_arm", {0, console_arm_row* cell, views* cell, console_frames* cell}},
+    {"console_0", {0, console_row* cell, views* cell, cell}},
+    {"console_1", {0, (console_row + 1) * cell, views* cell, cell}},
+    {"console_2", {0, (console_row + 2) * cell, views* cell, cell}},
+    {"console_floor_0", console_floor(0)},
+    {"console_floor_1", console_floor(1)},
+    {"console_floor_2", console_floor(2)},
+    {"console_back_arm", {0, console_back_arm_row* cell, views* cell, console_frames* cell}},
+    {"handle", {0, handle_row* cell, views* cell, cell}},
+    {"rope_floor", rope_floor},
+    {"cuddly_toy", {0, cuddly_toy_row* cell, views* cell, cuddly_toys* cell}},
+    {"cuddly_floor_0", cuddly_toy_floor(0)},
+    {"cuddly_floor_1", cuddly_toy_floor(1)},
+    {"cuddly_floor_2", cuddly_toy_floor(2)},
+    {"rope_arms", {0, rope_arm_r_row* cell, views* cell, 2 * cell}},
+    {"yoyo", {0, yoyo_frames_y, yoyo_frames* cell, 2 * cell}},
+    {"ball_shadow", ball_shadow},
+    {"ball_back", ball_back},
+    {"ball_sprite", ball_sprite},
+    {"bubble", bubble},
+    {"bubble_burst", {700, 100, 2 * cell, cell}},
+    {"bubble_shadow", bubble_shadow},
+}};
+}  // namespace toys
+
+// The playground's pictures. World pixels: a pimlet stands about 180 tall; the field is about 9000 x 5600.
+namespace playground {
+// The floor's tile set, 100-pixel tiles, addressed by atlas coordinates in tiles. Rows 0 and 1: asphalt
+// meeting grass, one tile per set of grass corners (bit 1 top left, 2 top right, 4 bottom right, 8 bottom
+// left), so that any grass shape drawn on the corners of the grid joins up; tile 0 is bare asphalt and 15
+// plain grass. Row 2: plain asphalt and plain grass variants. Rows 12 to 23: the sixteen decorations of
+// "Layer2", each three tiles square, at x in 0, 3, 6, 9 and y in 12, 15, 18, 21 (chalk drawings, paint,
+// cracks, puddles, tufts), drawn over the floor with clear surroundings.
+namespace tiles {
+inline constexpr Picture picture{"assets/level/ground_tiles.png", 1200, 2400};
+inline constexpr int size = 100;
+struct Atlas {
+    int x = 0;
+    int y = 0;
+};
+constexpr Atlas grass_corners(int mask) {
+    return {mask % 8, mask / 8};
+}
+inline constexpr int variants = 4;
+constexpr Atlas asphalt(int variant) {
+    return {variant, 2};
+}
+constexpr Atlas grass(int variant) {
+    return {variants + variant, 2};
+}
+inline constexpr int decoration_size = 3;
+inline constexpr int decorations = 16;
+// In the order the ground lists them: y outer, x inner.
+constexpr Atlas decoration(int i) {
+    return {i % 4 * decoration_size, 12 + i / 4 * decoration_size};
+}
+inline constexpr std::array<std::string_view, decorations> decoration_names{
+    "hopscotch", "chalk_sun", "chalk_flower", "chalk_star",  "crack",   "puddle", "drain", "arrow",
+    "target",    "tuft",      "pebbles",      "chalk_heart", "numbers", "leaves", "snail", "sand"};
+constexpr Rect region(Atlas a, int tiles = 1) {
+    return {a.x * size, a.y * size, tiles * size, tiles * size};
+}
+inline constexpr std::array<std::string_view, 16> corner_names{
+    "corners_0",  "corners_1",  "corners_2",  "corners_3", "corners_4",  "corners_5",
+    "corners_6",  "corners_7",  "corners_8",  "corners_9", "corners_10", "corners_11",
+    "corners_12", "corners_13", "corners_14", "corners_15"};
+inline constexpr std::array<std::string_view, variants> asphalt_names{"asphalt_0", "asphalt_1", "asphalt_2",
+                                                                      "court_line"};
+inline constexpr std::array<std::string_view, variants> grass_names{"grass_0", "grass_1", "grass_2",
+                                                                    "grass_3"};
+inline constexpr auto regions = [] {
+    std::array<Named_rect, 16 + 2 * variants + decorations> all{};
+    size_t n = 0;
+    for (int mask = 0; mask < 16; ++mask)
+        all[n++] = {corner_names[mask], region(grass_corners(mask))};
+    for (int v = 0; v < variants; ++v) {
+        all[n++] = {asphalt_names[v], region(asphalt(v))};
+        all[n++] = {grass_names[v], region(grass(v))};
+    }
+    for (int i = 0; i < decorations; ++i)
+        all[n++] = {decoration_names[i], region(decoration(i), decoration_size)};
+    return all;
+}();
+}  // namespace tiles
+
+// The school: the brick building seen from the playground, its bottom edge on the ground line. The two door
+// layers "Closed_door" and "Open_door" and the bell go on it at the places below (school coordinates).
+namespace school {
+inline constexpr Picture picture{"assets/level/school.png", 1800, 1100};
+inline constexpr Picture parts{"assets/level/school_parts.png", 800, 500};
+inline constexpr Rect closed_door{0, 0, 300, 400};
+inline constexpr Rect open_door{300, 0, 300, 400};
+// "Bell_support" (the bracket, pivot at its wall end) and its bell, which swings about its top; "Ding", the
+// two frames of the ringing waves, centred on the bell.
+inline constexpr Rect bell_support{600, 0, 200, 100};
+inline constexpr Rect bell{600, 100, 100, 100};
+inline constexpr Rect ding_0{600, 200, 200, 150};
+inline constexpr Rect ding_1{600, 350, 200, 150};
+inline constexpr Rect door_place{750, 700, 300, 400};
+inline constexpr pimlet_sheets::Offset bell_support_place{1100, 790};  // the bracket's wall end
+inline constexpr pimlet_sheets::Offset bell_pivot{1260, 796};          // the bell's top
+inline constexpr int ground_line = 1100;                               // the building stands on it
+inline constexpr std::array<Named_rect, 6> part_regions{{{"Closed_door", closed_door},
+                                                         {"Open_door", open_door},
+                                                         {"Bell_support", bell_support},
+                                                         {"bell", bell},
+                                                         {"Ding_0", ding_0},
+                                                         {"Ding_1", ding_1}}};
+}  // namespace school
+
+// Fences round the field, tintable white: a straight run along x, a short run seen end on (for the sides),
+// a post and a gate. Each stands on the bottom edge of its region.
+namespace fences {
+inline constexpr Picture picture{"assets/level/fences.png", 800, 400};
+inline constexpr Rect run{0, 0, 400, 200};
+inline constexpr Rect side{400, 0, 100, 400};
+inline constexpr Rect post{500, 0, 100, 200};
+inline constexpr Rect gate{0, 200, 400, 200};
+inline constexpr std::array<Named_rect, 4> regions{
+    {{"run", run}, {"side", side}, {"post", post}, {"gate", gate}}};
+}  // namespace fences
+
+// What lies on the floor under equipment and plants: the big support under the first group of equipment,
+// the two small ones, tinted from the light ramp, and the plant hole. Each is centred in its region.
+namespace supports {
+inline constexpr Picture picture{"assets/level/supports.png", 1200, 700};
+inline constexpr Rect big{0, 0, 1200, 500};
+inline constexpr Rect small{0, 500, 400, 200};
+inline constexpr Rect plant_hole{400, 500, 300, 200};
+inline constexpr std::array<Named_rect, 3> regions{
+    {{"Big_support", big}, {"Small_support", small}, {"Plant_hole", plant_hole}}};
+}  // namespace supports
+
+// The plant's three variants ("Variant1" a tree, "Variant2" a bush, "Variant3" a flower bed), each standing
+// on the bottom centre of its region (the pivot, on the object marker).
+namespace plants {
+inline constexpr Picture picture{"assets/level/plants.png", 1000, 500};
+inline constexpr std::array<Named_rect, 3> variants{
+    {{"Variant1", {0, 0, 400, 500}}, {"Variant2", {400, 200, 300, 300}}, {"Variant3", {700, 250, 300, 250}}}};
+constexpr pimlet_sheets::Offset pivot(const Rect& r) {
+    return {r.x + r.w / 2, r.y + r.h};
+}
+}  // namespace plants
+
+// The ambient effects: "Butterfly" (four frames of "default", tintable white), "Leaf" (five leaves 100
+// pixels apart, x = 100 x the leaf) and the snowflake particle; each drawn about its region's centre.
+namespace ambient {
+inline constexpr Picture butterfly{"assets/level/butterfly.png", 400, 100};
+inline constexpr int butterfly_frames = 4;
+constexpr Rect butterfly_frame(int frame) {
+    return {frame * 100, 0, 100, 100};
+}
+inline constexpr Picture leaves{"assets/level/leaves.png", 500, 100};
+inline constexpr int leaf_count = 5;
+constexpr Rect leaf(int i) {
+    return {i * 100, 0, 100, 100};
+}
+inline constexpr Picture snowflake{"assets/level/snowflake.png", 64, 64};
+inline constexpr std::array<Named_rect, butterfly_frames> butterfly_regions{
+    {{"frame_0", butterfly_frame(0)},
+     {"frame_1", butterfly_frame(1)},
+     {"frame_2", butterfly_frame(2)},
+     {"frame_3", butterfly_frame(3)}}};
+inline constexpr std::array<Named_rect, leaf_count> leaf_regions{{{"leaf_0", leaf(0)},
+                                                                  {"leaf_1", leaf(1)},
+                                                                  {"leaf_2", leaf(2)},
+                                                                  {"leaf_3", leaf(3)},
+                                                                  {"leaf_4", leaf(4)}}};
+}  // namespace ambient
+
+// The holiday decorations of the groups "Halloween", "Christmas" and "Easter", each standing on the bottom
+// centre of its region.
+namespace decorations {
+inline constexpr Picture picture{"assets/level/decorations.png", 1200, 600};
+inline constexpr std::array<Named_rect, 12> regions{{
+    {"pumpkin", {0, 0, 200, 200}},
+    {"bat", {200, 0, 200, 200}},
+    {"ghost", {400, 0, 200, 200}},
+    {"garland_halloween", {600, 0, 600, 200}},
+    {"christmas_tree", {0, 200, 200, 400}},
+    {"present", {200, 200, 200, 200}},
+    {"snowman", {400, 200, 200, 400}},
+    {"garland_christmas", {600, 200, 600, 200}},
+    {"egg", {200, 400, 200, 200}},
+    {"bunny", {600, 400, 200, 200}},
+    {"basket", {800, 400, 200, 200}},
+    {"egg_nest", {1000, 400, 200, 200}},
+}};
+}  // namespace decorations
+
+// The season packs' pictures: each replaces the base picture of the same name at its base path inside the
+// season's pack, so that the playground loads them under the base path.
+struct Seasonal {
+    std::string_view season;  // the pack's name
+    Picture base;
+    Picture picture;
+};
+inline constexpr std::array<Seasonal, 7> by_season{{
+    {"spring", tiles::picture, {"assets/level/ground_tiles_spring.png", 1200, 2400}},
+    {"spring", plants::picture, {"assets/level/plants_spring.png", 1000, 500}},
+    {"fall", tiles::picture, {"assets/level/ground_tiles_fall.png", 1200, 2400}},
+    {"fall", plants::picture, {"assets/level/plants_fall.png", 1000, 500}},
+    {"winter", tiles::picture, {"assets/level/ground_tiles_winter.png", 1200, 2400}},
+    {"winter", plants::picture, {"assets/level/plants_winter.png", 1000, 500}},
+    {"winter", school::picture, {"assets/level/school_winter.png", 1800, 1100}},
+}};
+
+// The named regions of the toys' and the playground's pictures (a seasonal picture has its base's); empty for
+// the other pictures.
+inline std::vector<Named_rect> named_regions(const Picture& picture) {
+    auto list = [](const auto& regions) { return std::vector<Named_rect>(regions.begin(), regions.end()); };
+    std::string_view path = picture.path;
+    for (const Seasonal& seasonal : by_season)
+        if (seasonal.picture.path == path) path = seasonal.base.path;
+    if (path == toys::picture.path) return list(toys::regions);
+    if (path == tiles::picture.path) return list(tiles::regions);
+    if (path == school::picture.path) return {{"Door", school::door_place}};
+    if (path == school::parts.path) return list(school::part_regions);
+    if (path == fences::picture.path) return list(fences::regions);
+    if (path == supports::picture.path) return list(supports::regions);
+    if (path == plants::picture.path) return list(plants::variants);
+    if (path == ambient::butterfly.path) return list(ambient::butterfly_regions);
+    if (path == ambient::leaves.path) return list(ambient::leaf_regions);
+    if (path == decorations::picture.path) return list(decorations::regions);
+    return {};
+}
+}  // namespace playground
+// The playground equipment. Every sprite is a named region of its apparatus's sheet with a pivot: the
+// point of the region, from its top-left corner, that sits on the sprite's node and about which the node
+// turns (a centred Sprite2D takes the offset `centred_offset`, an uncentred one minus the pivot). Places are
+// where a child node goes in its parent's coordinates, at scale 1 (a pimlet stands about 180 px tall); an
+// apparatus's own origin is on the ground under its middle. Tintable parts are drawn white to light grey:
+// tint them with self_modulate, so that what hangs under them keeps its colours. A rider is drawn on the
+// apparatus's rig, whose "Hip" goes on the place's `saddle` (the rig node itself at saddle -
+// pimlet_sheets::joints::hip).
+namespace equipment {
+using Point = pimlet_sheets::Offset;
+struct Part {
+    std::string_view name;
+    Rect rect;
+    Point pivot;
+};
+constexpr Point centred_offset(const Part& part) {
+    return {part.rect.w / 2 - part.pivot.x, part.rect.h / 2 - part.pivot.y};
+}
+
+// The hint sprites that the equipment shows a player: which way to press now. Drawn in their own colours.
+namespace hints {
+inline constexpr Picture picture{"assets/equipment/hints.png", 560, 200};
+inline constexpr Part arrow_left{"Arrow_L", {0, 0, 100, 100}, {50, 50}};
+inline constexpr Part arrow_right{"Arrow_R", {100, 0, 100, 100}, {50, 50}};
+inline constexpr Part arrow_up{"Up_arrow", {200, 0, 100, 100}, {50, 50}};
+inline constexpr Part arrow_down{"Down_arrow", {300, 0, 100, 100}, {50, 50}};
+// The merry-go-round's pusher hint: a round badge, and over it an arrow that points right at rotation 0.
+inline constexpr Part arrow_background{"Arrow_background", {400, 0, 160, 160}, {80, 80}};
+inline constexpr Part arrow{"Arrow", {0, 100, 160, 100}, {80, 50}};
+inline constexpr std::array<Part, 6> parts{arrow_left, arrow_right,      arrow_up,
+                                           arrow_down, arrow_background, arrow};
+}  // namespace hints
+}  // namespace equipment
+
+// The double swing in three-quarter view: two A-frame ends ("Holder_L" in front, "Holder_R" behind) and a
+// beam rising from the front end to the back one, in two halves "Bar_L" and "Bar_R" (each seat's node).
+// Each seat hangs on two ropes, "Rope_L" in front and "Rope_R" behind, which hang straight down from their
+// pivots at rotation 0; the seat's board "Rope_R/Seat" spans both rope ends. Drawn unmirrored; a mirrored
+// swing mirrors its whole node (horizontal scale -1). Back to front: "Holder_R", "Bar_R" and its seat,
+// "Bar_L" and its seat, "Holder_L"; in a seat, "Rope_R", the board and its rider, "Rope_L".
+namespace swing {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/swing.png", 880, 560};
+// Tintable, with the swing's colour.
+inline constexpr Part holder{"Holder", {0, 0, 500, 400}, {250, 24}};  // pivot: the top where the beam rests
+inline constexpr Part bar{"Bar", {500, 0, 170, 120}, {85, 60}};       // pivot: the middle of the half beam
+// In their own colours.
+inline constexpr Part rope{"Rope", {670, 0, 40, 270}, {20, 14}};  // pivot: the hook at the top
+inline constexpr Part seat{"Seat", {710, 0, 160, 90}, {80, 42}};  // pivot: the middle of the board
+// The holiday decorations of "Bar_R", each with its pivot on the bar's.
+inline constexpr Part halloween{"Halloween", {0, 400, 160, 160}, {80, 80}};
+inline constexpr Part christmas{"Christmas", {160, 400, 160, 160}, {80, 80}};
+inline constexpr Part christmas2{"Christmas2", {320, 400, 160, 160}, {80, 80}};
+inline constexpr Part easter{"Easter", {480, 400, 160, 160}, {80, 80}};
+inline constexpr Part easter2{"Easter2", {640, 400, 160, 160}, {80, 110}};
+inline constexpr std::array<Part, 9> parts{holder,    bar,        rope,   seat,   halloween,
+                                           christmas, christmas2, easter, easter2};
+
+// Places in the swing's coordinates.
+inline constexpr Point holder_l{-110, -270};
+inline constexpr Point holder_r{110, -410};
+inline constexpr Point bar_l{-55, -305};
+inline constexpr Point bar_r{55, -375};
+// From a bar: its two ropes.
+inline constexpr Point rope_l{-20, 13};
+inline constexpr Point rope_r{20, -13};
+inline constexpr int rope_length = 240;
+// From a rope's pivot: where the rider's hand holds it ("Rope_L/Hand_R", "Rope_R/Hand_L").
+inline constexpr Point hand_on_rope{0, 170};
+// From "Rope_R": the seat, at the middle between both rope ends; from the seat: the rider's hip.
+inline constexpr Point seat_on_rope{-20, rope_length + 13};
+inline constexpr Point saddle{0, -8};
+}  // namespace swing
+
+// The see-saw from the side: a plank "Support/Bar" turning about its middle on a stand seen as two
+// triangles (the back one behind the plank, the front one with the axle before it), a seat at each end with
+// a handle ("Holder") before the rider, and a half-buried tyre under each end where the plank lands. Seats
+// and handles are drawn for the left end, the rider facing right; the right end mirrors them. Back to
+// front: the tyres, "Triangle_back", the plank with its seats (seat, rider, handle), "Triangle_front".
+namespace see_saw {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/see_saw.png", 640, 360};
+// Tintable: the plank with the first colour, the triangles and handles with the second.
+inline constexpr Part bar{"Bar", {0, 0, 640, 60}, {320, 30}};                       // pivot: the axle
+inline constexpr Part triangle_back{"Triangle_back", {0, 60, 180, 150}, {90, 22}};  // pivot: the apex
+inline constexpr Part triangle_front{"Triangle_front", {180, 60, 180, 150}, {90, 22}};
+inline constexpr Part holder{"Holder", {360, 60, 60, 110}, {30, 96}};  // pivot: its foot on the plank
+// In their own colours.
+inline constexpr Part seat{"Seat", {420, 60, 100, 50}, {50, 40}};   // pivot: its bottom on the plank
+inline constexpr Part tire{"Tire", {360, 220, 140, 80}, {70, 60}};  // pivot: on the ground
+inline constexpr std::array<Part, 6> parts{bar, triangle_back, triangle_front, holder, seat, tire};
+
+// Places in the "Support" node's coordinates, itself at the see-saw's origin.
+inline constexpr Point axle{0, -120};  // "Support/Bar" and both triangles
+inline constexpr Point tire_l{-270, 0};
+inline constexpr Point tire_r{270, 0};
+// From the bar: the seats (the right one mirrored); from a seat: its handle and the rider's hip; from the
+// handle: where the hand holds it ("Holder/Arm_L" at grip - pimlet_sheets::joints::hand).
+inline constexpr Point seat_l{-270, -14};
+inline constexpr Point seat_r{270, -14};
+inline constexpr Point holder_on_seat{58, 0};
+inline constexpr Point grip{0, -74};  // from the handle's pivot
+inline constexpr Point saddle{-6, -22};
+// The plank's turn, in radians, when an end rests on its tyre.
+inline constexpr double tilt_on_tire = 0.18;
+}  // namespace see_saw
+
+// The spring rider from the side: a base plate ("Support"), five springs stacked on it, each turning about
+// its foot, and on the last one the seat: the design's "Back" behind the rider and "Front" (head and handle)
+// before it, the rider between them. Designs face right; a mirrored spring rider mirrors its whole node.
+namespace spring_rider {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/spring_rider.png", 1600, 900};
+inline constexpr Part support{"Support", {0, 0, 300, 100}, {150, 60}};  // pivot: on the ground
+inline constexpr Part spring{"Spring", {300, 0, 100, 70}, {50, 48}};    // tintable; pivot: its foot
+// The four seat designs by the sheet position of their "Back" (the spring rider's `POSSIBLE_SKINS`): a
+// horse, a duck, a ladybird and a dolphin. Each "Front" is 200 pixels to the right of its "Back"; both are
+// 200-pixel cells with their pivot on the top of the springs.
+inline constexpr int design_size = 200;
+inline constexpr int front_dx = 200;
+inline constexpr std::array<Point, 4> designs{{{400, 500}, {800, 500}, {1200, 500}, {400, 700}}};
+inline constexpr std::array<std::string_view, 4> design_names{"horse", "duck", "ladybird", "dolphin"};
+inline constexpr Point seat_pivot{100, 160};
+// The designs are drawn at this scale of their handle and saddle numbers below.
+inline constexpr double design_scale = 0.88;
+constexpr Rect back(int design) {
+    return {designs[design].x, designs[design].y, design_size, design_size};
+}
+constexpr Rect front(int design) {
+    return {designs[design].x + front_dx, designs[design].y, design_size, design_size};
+}
+inline constexpr std::array<Part, 2> parts{support, spring};
+
+// Places: the first spring on the support, each spring on the one below, the seat on the last; from the
+// seat: the rider's hip, and the handle's grip, the place of "Front/Handle_L" (its "Arm_L" at
+// -pimlet_sheets::joints::hand, so that the hand is on the grip).
+inline constexpr Point spring1{0, -14};
+inline constexpr Point spring_step{0, -22};
+inline constexpr int springs = 5;
+inline constexpr Point seat{0, -22};
+inline constexpr Point saddle{-9, -81};
+inline constexpr Point handle_l{26, -92};
+}  // namespace spring_rider
+
+// The merry-go-round: a round tray seen at the ground's 2:1 slant. "Base" (the tray's side and its shadow)
+// is drawn as seen; "Circle" and "Quarter" are drawn round, to turn under a node scaled (1, 0.5)
+// ("Tray_background"): "Quarter1" and "Quarter2" are the same wedge, from angle 0 to a quarter turn, turned
+// by 0 and by half a turn. Each holder is a handle loop: its outer post at the rim ("Holder_out") and inner
+// post ("Holder_center"), both tintable and standing on their feet, and a bolt ("Screw"). "Arm" is the
+// pusher's other arm reaching the handle, white for the skin tint, hanging down from its hand at rotation 0:
+// the quarter steps set its region's x to `arm_front_x` where it is drawn before the screw (fingers seen)
+// and to `arm_back_x` where behind it (knuckles seen).
+namespace merry_go_round {
+using equipment::Part;
+using equipment::Point;
+inline constexpr Picture picture{"assets/equipment/merry_go_round.png", 1600, 600};
+inline constexpr int radius = 260;
+inline constexpr Part circle{"Circle", {0, 0, 560, 560}, {280, 280}};
+inline constexpr Part quarter{"Quarter", {560, 0, 280, 280}, {10, 10}};
+inline constexpr Part base{"Base", {840, 0, 560, 340}, {280, 180}};  // pivot: the tray's centre
+inline constexpr Part holder_out{"Holder_out", {560, 300, 120, 200}, {90, 186}};
+inline constexpr Part holder_center{"Holder_center", {680, 300, 60, 200}, {30, 186}};
+inline constexpr Part screw{"Screw", {740, 300, 60, 60}, {30, 30}};
+inline constexpr int arm_front_x = 1400;
+inline constexpr int arm_back_x = 1500;
+inline constexpr Part arm_front{"Arm", {arm_front_x, 0, 100, 200}, {50, 24}};  // pivot: the hand
+inline constexpr Part arm_back{"Arm_back", {arm_back_x, 0, 100, 200}, {50, 24}};
+// From the arm's pivot: its far end, the shoulder, where the grip marker goes.
+inline constexpr Point arm_marker{0, 110};
+inline constexpr std::array<Part, 8> parts{circle,        quarter, base,      holder_out,
+                                           holder_center, screw,   arm_front, arm_back};
+
+// Places: the tray's top above the ground, and from a holder's node on the rim: its posts, its bolt, the
+// rider's hip and where a pusher runs, for a holder on the right of the tray (the rotation animation moves
+// them as the tray turns; a holder on the left mirrors them).
+inline constexpr Point tray_top{0, -40};
+inline constexpr Point holder_out_place{0, 0};
+inline constexpr Point holder_center_place{-70, -20};
+inline constexpr Point screw_place{0, -92};
+inline constexpr Point saddle{-36, -20};
+inline constexpr Point running_position{60, 70};
+}  // namespace merry_go_round
+
 // Every picture the art tool writes.
-inline constexpr std::array<Picture, 41> all_pictures{
+inline constexpr std::array all_pictures{
     notebook::picture,
     notebook::single_page,
     doodles::picture,
@@ -599,6 +1147,9 @@ inline constexpr std::array<Picture, 41> all_pictures{
     input_icons::picture,
     title_icons::picture,
     support_button::picture,
+    cards::sheet,
+    cards::inside_sheet,
+    cards::pictures,
     pimlet_sheets::pictures[0],
     pimlet_sheets::pictures[1],
     pimlet_sheets::pictures[2],
@@ -610,6 +1161,29 @@ inline constexpr std::array<Picture, 41> all_pictures{
     hud::picture,
     bars::picture,
     teleport::picture,
+    equipment::hints::picture,
+    swing::picture,
+    see_saw::picture,
+    spring_rider::picture,
+    merry_go_round::picture,
+    toys::picture,
+    playground::tiles::picture,
+    playground::school::picture,
+    playground::school::parts,
+    playground::fences::picture,
+    playground::supports::picture,
+    playground::plants::picture,
+    playground::ambient::butterfly,
+    playground::ambient::leaves,
+    playground::ambient::snowflake,
+    playground::decorations::picture,
+    playground::by_season[0].picture,
+    playground::by_season[1].picture,
+    playground::by_season[2].picture,
+    playground::by_season[3].picture,
+    playground::by_season[4].picture,
+    playground::by_season[5].picture,
+    playground::by_season[6].picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

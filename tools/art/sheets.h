@@ -59,6 +59,10 @@ void draw_input_icons(cairo_t* cr);
 void draw_title_icons(cairo_t* cr);
 void draw_support_button(cairo_t* cr);
 
+void draw_card_sheet(cairo_t* cr);
+void draw_card_insides(cairo_t* cr);
+void draw_wobbloids(cairo_t* cr);
+
 void draw_pimlet_sheet(cairo_t* cr, pimlet_sheets::Sheet sheet);
 template <pimlet_sheets::Sheet sheet>
 void draw_pimlet(cairo_t* cr) {
@@ -71,6 +75,31 @@ void draw_teacher(cairo_t* cr);
 void draw_hud(cairo_t* cr);
 void draw_bars(cairo_t* cr);
 void draw_teleport(cairo_t* cr);
+
+void draw_equipment_hints(cairo_t* cr);
+void draw_swing(cairo_t* cr);
+void draw_see_saw(cairo_t* cr);
+void draw_spring_rider(cairo_t* cr);
+void draw_merry_go_round(cairo_t* cr);
+void draw_toys(cairo_t* cr);
+
+void draw_ground_tiles(cairo_t* cr);
+void draw_ground_tiles_spring(cairo_t* cr);
+void draw_ground_tiles_fall(cairo_t* cr);
+void draw_ground_tiles_winter(cairo_t* cr);
+void draw_school(cairo_t* cr);
+void draw_school_winter(cairo_t* cr);
+void draw_school_parts(cairo_t* cr);
+void draw_fences(cairo_t* cr);
+void draw_supports(cairo_t* cr);
+void draw_plants(cairo_t* cr);
+void draw_plants_spring(cairo_t* cr);
+void draw_plants_fall(cairo_t* cr);
+void draw_plants_winter(cairo_t* cr);
+void draw_butterfly(cairo_t* cr);
+void draw_leaves(cairo_t* cr);
+void draw_snowflake(cairo_t* cr);
+void draw_holiday_decorations(cairo_t* cr);
 // The pad icons' PlayStation face button (cross, circle, square, triangle) in a 100-pixel cell about
 // (cx, cy), for the display's hints.
 void playstation_face_button(cairo_t* cr, int face, double cx, double cy);

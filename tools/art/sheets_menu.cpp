@@ -285,7 +285,9 @@ void draw_doodles(cairo_t* cr) {
     for (int i = 0; i < doodles::count; ++i) {
         const Rect cell = doodles::region(i);
         cairo_save(cr);
-        cairo_rectangle(cr, cell.x, cell.y, cell.w, cell.h);
+        // A clear border: smoothed scaling reads a texel or two past a region's edge.
+        constexpr int border = 3;
+        cairo_rectangle(cr, cell.x + border, cell.y + border, cell.w - 2 * border, cell.h - 2 * border);
         cairo_clip(cr);
         cairo_translate(cr, cell.x + cell.w / 2.0, cell.y + cell.h / 2.0);
         doodle_drawings[i](cr);

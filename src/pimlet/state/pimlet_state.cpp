@@ -91,8 +91,9 @@ Variant Pimlet_state_idle::physics_step(double) {
 
 // ---- Walk ----
 
-void Pimlet_state_walk::update_speed(Pimlet& pimlet, bool animate) {
-    const Pimlet_status::Speed mode = pimlet.status->set_sprinting(pimlet.control().sprint);
+void Pimlet_state_walk::update_speed(Pimlet& pimlet, bool animate, bool walking_only) {
+    Pimlet_status::Speed mode = pimlet.status->set_sprinting(pimlet.control().sprint && !walking_only);
+    if (walking_only) mode = Pimlet_status::Speed::WALKING;
     double speed = RUNNING_SPEED;
     const char* animation = "Run";
     if (mode == Pimlet_status::Speed::WALKING) {

@@ -58,8 +58,8 @@ class Pimlet_state_walk : public Pimlet_state {
     Variant physics_step(double delta) override;
 
     // Sets the speed mode from the sprint flag and the velocity from the walking direction; the toys'
-    // walk states use it too.
-    static void update_speed(Pimlet& pimlet, bool animate);
+    // walk states use it too, at the walking speed alone while some toys are in use.
+    static void update_speed(Pimlet& pimlet, bool animate, bool walking_only = false);
 };
 
 class Pimlet_state_slap : public Pimlet_state {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/render/recording_renderer.h"
+#include "engine/render/sdl_renderer.h"
 #include "generated_textures.h"
 
 namespace {
@@ -52,3 +53,33 @@ TEST(Draw_command, CornersFollowTheTransform) {
 }
 
 }  // namespace
+
+// SDL 2's software renderer read past a large texture drawn turned, and crashed.
+TEST(Sdl_renderer, ALargeTurnedTextureDrawsInSoftware) {
+    Surface_ptr target(SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    {
+        Sdl_renderer renderer(software, generated_textures({{"page.png", {1800, 1000}}}));
+        for (const double angle : {-0.021, 0.3, 1.2}) {
+            Draw_command page;
+            page.kind = Draw_kind::TEXTURE;
+            page.texture = "page.png";
+            page.source = {{0, 0}, {1800, 1000}};
+            page.dest = page.source;
+            page.color = {0.9, 0.8, 0.85, 1};
+            page.clip = {{0, 0}, {1920, 1080}};
+            page.transform =
+                Transform2D::from_parts({960, 540}, angle, {1, 1}) * Transform2D::translation({-900, -500});
+            renderer.begin_frame({0, 0, 0, 1});
+            renderer.submit(page);
+            renderer.end_frame();
+            SDL_RenderFlush(software);
+        }
+        // The middle of the page is lit.
+        const auto* pixel = static_cast<const Uint8*>(target->pixels) + 540 * target->pitch + 960 * 4;
+        EXPECT_GT(pixel[0], 200);
+    }
+    SDL_DestroyRenderer(software);
+}

@@ -38,15 +38,19 @@ TEST_P(SeasonPackTest, BuiltPackHoldsItsSourcesAndChangesTexts) {
     Result<Resource_pack> pack = Resource_pack::open_file(file);
     ASSERT_TRUE(pack) << pack.message();
 
+    // The authored files and the season's generated pictures.
     std::vector<Pack_file> sources;
-    for (const auto& item : fs::recursive_directory_iterator(pack_sources(season))) {
-        if (!item.is_regular_file()) continue;
-        sources.push_back({fs::relative(item.path(), pack_sources(season)).generic_string(),
-                           read_file(item.path()).value()});
+    for (const fs::path& folder : {pack_sources(season), fs::path(QUIMPA_SEASON_ART_DIR) / season}) {
+        for (const auto& item : fs::recursive_directory_iterator(folder)) {
+            if (!item.is_regular_file()) continue;
+            sources.push_back(
+                {fs::relative(item.path(), folder).generic_string(), read_file(item.path()).value()});
+        }
     }
+    EXPECT_GT(sources.size(), 2u) << "the season brings pictures";
     ASSERT_EQ(pack.value().entries().size(), sources.size());
     for (const Pack_file& source : sources)
-        EXPECT_EQ(pack.value().read(source.path, 1 << 20).value(), source.contents) << source.path;
+        EXPECT_EQ(pack.value().read(source.path, 1 << 24).value(), source.contents) << source.path;
     EXPECT_EQ(read_file(file).value(), build_pack(sources).value()) << "the same sources give the same pack";
     Pack_location release_desktop;
     release_desktop.resource_dir = resource_dir;

@@ -11,6 +11,7 @@
 #include "ground_objects/object_keys.h"
 #include "ground_objects/pumping.h"
 #include "hand_objects/hand_object.h"
+#include "hand_objects/toy.h"
 #include "network/restore_lock.h"
 #include "network/rewindable_timer.h"
 #include "pimlet/fun_modifier.h"
@@ -53,9 +54,6 @@ class Equipment_base_test : public Yard_fixture {
         for (size_t i = 0; i < 2; ++i)
             apply(i, "set_action_direction", RIGHT);
         step();
-    }
-    bool no_failed_check() const {
-        return test_app.halts().empty() && test_app.output().find("ASSERTION FAILED") == std::string::npos;
     }
 };
 
@@ -227,7 +225,7 @@ class On_restore : public Node, public Synced_object, public Timeline_object {
 };
 
 TEST_F(Equipment_base_test, AToyAttachWaitsForItsHolderDuringARestore) {
-    auto& toy = yard.world->emplace_child<Yard_toy>("Yoyo");
+    auto& toy = yard.world->emplace_child<Yoyo>();
     network().register_object(toy);
     Task_set tasks;
     tasks.start(toy.attach(yard[1]));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/scene/drawables2d.h"
+#include "hand_objects/ball.h"
+#include "hand_objects/toy.h"
 #include "network/rewindable_timer.h"
 #include "pimlet/objectives.h"
 #include "pimlet/pimlet_body.h"
@@ -112,7 +114,7 @@ TEST_F(Pimlet_test, NothingInReachSlapsTheAir) {
 
 TEST_F(Pimlet_test, AToyInReachIsPickedUpBeforeEquipment) {
     Yard_swing& swing = add_object<Yard_swing>({1560, 600});
-    Yard_toy& yoyo = add_object<Yard_toy>({1520, 600}, "Yoyo");
+    Yoyo& yoyo = add_object<Yoyo>({1520, 600});
     objectives_for(3, {{Objectives::Type::NO_KEEP, "Yoyo"}, {Objectives::Type::NO_PLAY, "Swing"}});
     yard[3].get_collisions();
     EXPECT_EQ(yard[3].reachable_ground_objects_list, (Array{swing.id, yoyo.id}));
@@ -168,7 +170,7 @@ TEST_F(Pimlet_test, ARiderIsSlappedThroughTheSlapZoneEvenWhenInvulnerable) {
 }
 
 TEST_F(Pimlet_test, SlappingAHolderStealsItsToy) {
-    Yard_toy& yoyo = add_object<Yard_toy>({620, 600}, "Yoyo");
+    Yoyo& yoyo = add_object<Yoyo>({620, 600});
     yard[1].assign_object(yoyo);
     ASSERT_EQ(yard[1].current_state_id(), "Yoyo_idle");
     objectives_for(0, {{Objectives::Type::STEAL, "Yoyo"}, {Objectives::Type::NO_STEAL, ""}});
@@ -192,8 +194,8 @@ TEST_F(Pimlet_test, SlappingAHolderStealsItsToy) {
 }
 
 TEST_F(Pimlet_test, ACryingHolderOfTheBallLetsItGo) {
-    Yard_toy& ball = add_object<Yard_toy>({1500, 600}, "Ball");
-    Yard_toy& yoyo = add_object<Yard_toy>({500, 600}, "Yoyo");
+    Ball& ball = add_object<Ball>({1500, 600});
+    Yoyo& yoyo = add_object<Yoyo>({500, 600});
     yard[3].assign_object(ball);
     yard[0].assign_object(yoyo);
     yard[3].change_state("Cry");
@@ -340,7 +342,7 @@ TEST_F(Pimlet_test, APredefinedNameAlwaysGetsItsLook) {
 }
 
 TEST_F(Pimlet_test, IsWalkingMeansAToysWalk) {
-    add_object<Yard_toy>({0, 0}, "Ball");
+    add_object<Ball>({0, 0});
     apply(0, "set_walking_direction", RIGHT);
     step();
     EXPECT_EQ(yard[0].current_state_id(), "Walk");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_tree.h"
+#include "hand_objects/toy.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_status.h"
 #include "ui/colored_bar.h"
@@ -46,7 +47,7 @@ TEST_F(Hud_test, TheButtonsShowWhatThePimletReachesRidesAndHolds) {
     step();
     EXPECT_EQ(hud->first_action, "Swing");
 
-    auto& yoyo = yard.world->emplace_child<Yard_toy>("Yoyo");
+    auto& yoyo = yard.world->emplace_child<Yoyo>();
     yoyo.position = {380, 600};
     network().register_object(yoyo);
     yoyo.init_states(yard[0]);

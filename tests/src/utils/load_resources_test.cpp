@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/audio/pcm.h"
 #include "engine/i18n/translation.h"
 #include "engine/render/image.h"
@@ -8,6 +11,7 @@
 #include "engine/resources/resource_decoders.h"
 #include "engine/resources/resource_tree.h"
 #include "test_app.h"
+#include "tools/art/layouts.h"
 #include "utils/load.h"
 #include "utils/options.h"
 
@@ -78,6 +82,27 @@ TEST(LoadPackTest, PackPathCountsInReleaseBuildsOnly) {
         with_path.start();
         EXPECT_EQ(static_cast<bool>(load().load_resource_pack("winter")), c.loads)
             << c.release << c.pack_in_folder;
+    }
+}
+
+TEST(LoadPackTest, SeasonPacksBringTheirPlaygroundPicturesUnderTheBasePaths) {
+    for (const art::playground::Seasonal& seasonal : art::playground::by_season) {
+        App_setup setup;
+        setup.args = {"--date", "704"};  // summer: no pack mounted at start-up
+        Test_app test(setup);
+        App& app = test.start();
+        const std::string base(seasonal.base.path);
+        const Result<std::string> before = app.resources().read(base, 1 << 24);
+        ASSERT_TRUE(before) << base;
+        ASSERT_TRUE(load().load_resource_pack(std::string(seasonal.season)));
+        const Result<std::string> after = app.resources().read(base, 1 << 24);
+        ASSERT_TRUE(after) << base;
+        std::ifstream drawn(fs::path(QUIMPA_RESOURCE_DIR) / seasonal.picture.path, std::ios::binary);
+        const std::string season_bytes{std::istreambuf_iterator<char>(drawn),
+                                       std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(season_bytes.empty()) << seasonal.picture.path;
+        EXPECT_EQ(after.value(), season_bytes) << seasonal.season << " " << base;
+        EXPECT_NE(after.value(), before.value()) << seasonal.season << " " << base;
     }
 }
 

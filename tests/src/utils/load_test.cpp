@@ -244,14 +244,17 @@ TEST_F(LoadTest, SwitchIsTimedInItsThreeSections) {
     EXPECT_EQ(timed, switch_sections);
 }
 
-TEST(LoadMainSceneTest, TitleScreenOpensAsTheMainSceneWhenItExists) {
+TEST(LoadMainSceneTest, TheMainSceneOpensWhenItExists) {
+    const std::string first_screen = "ui/menu/first_screen";
     for (const bool registered : {true, false}) {
-        Test_app test;
+        App_setup setup;
+        setup.main_scene = first_screen;
+        Test_app test(setup);
         App& app = test.start([&](App& app) {
             if (!registered) return;
-            ASSERT_TRUE(
-                app.scenes().add(std::string(Load::TITLE_SCREEN), {"translations/en.txt"},
-                                 [](const Loaded_files&) { return std::make_unique<Node>("Title_screen"); }));
+            ASSERT_TRUE(app.scenes().add(first_screen, {"translations/en.txt"}, [](const Loaded_files&) {
+                return std::make_unique<Node>("Title_screen");
+            }));
         });
         const Node& root = app.tree().root();
         EXPECT_EQ(root.get_node("Title_screen") != nullptr, registered);

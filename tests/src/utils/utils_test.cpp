@@ -355,3 +355,17 @@ TEST(Utils, PauseOnANodeFollowsThatNode) {
 }
 
 }  // namespace
+
+TEST(Utils_text, ToUpperKeepsUtf8Whole) {
+    struct Case {
+        const char* text;
+        const char* upper;
+    };
+    const Case cases[] = {{"split screen", "SPLIT SCREEN"},
+                          {"écran partagé", "ÉCRAN PARTAGÉ"},
+                          {"cœur à l'œil ÿ ÷", "CŒUR À L'ŒIL ÿ ÷"},
+                          {"déjà 3 €", "DÉJÀ 3 €"},
+                          {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Utils::to_upper(c.text), c.upper) << c.text;
+}

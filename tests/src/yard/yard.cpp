@@ -53,6 +53,7 @@ void Yard::build(App& app, const Yard_setup& setup) {
         pimlets.push_back(pimlet.get());
         world->add_child(std::move(pimlet));
     }
+    if (setup.objects) setup.objects(*this);
 }
 
 Node* Yard::marker(const std::string& set, const std::string& name) const {

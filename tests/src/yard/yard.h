@@ -15,6 +15,7 @@
 #include "pimlet/pimlet_status.h"
 
 class App;
+struct Yard;
 
 // A real pimlet that also keeps what a test wants to look back on: every fun label shown over it and
 // every time it asked to sprint.
@@ -51,6 +52,8 @@ struct Yard_setup {
     std::function<int(size_t)> player_index;
     // The look of each pimlet; the default look when unset, so that every machine builds the same.
     std::function<std::shared_ptr<Pimlet_skin>(size_t)> skin;
+    // Toys and equipment, made after the pimlets in the same order on every machine.
+    std::function<void(Yard&)> objects;
 };
 
 struct Yard {

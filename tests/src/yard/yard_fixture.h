@@ -54,6 +54,11 @@ class Yard_fixture : public testing::Test {
         apply(i, "stop_action1");
     }
 
+    // No check failed and nothing halted.
+    bool no_failed_check() const {
+        return test_app.halts().empty() && test_app.output().find("ASSERTION FAILED") == std::string::npos;
+    }
+
     Test_app test_app;
     Yard yard;
 };

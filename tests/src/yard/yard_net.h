@@ -10,6 +10,13 @@
 #include "network/timeline.h"
 #include "yard/yard.h"
 
+// At `tick`, machine `machine` gets the input event, as from its player's keyboard.
+struct Scripted_input {
+    int tick;
+    size_t machine;
+    Input_event event;
+};
+
 // The same yard on every machine of an in-memory link: machine 0 hosts, and the player of machine i
 // drives pimlet i, which every other machine sees through a remote control. Pimlets past the machines
 // keep the controls that `yard` gives them.
@@ -48,6 +55,11 @@ struct Yard_net {
     // As from the keyboard or pad of that machine's player.
     void press(size_t machine, const Input_event& event) {
         net.on(machine, [&] { App::current().input().push_event(event); });
+    }
+    // Every scripted input due at that tick.
+    void press_due(const std::vector<Scripted_input>& inputs, int tick) {
+        for (const Scripted_input& input : inputs)
+            if (input.tick == tick) press(input.machine, input.event);
     }
     std::vector<Array> state(size_t machine) {
         return net.on(machine, [&] { return yards[machine].state(); });

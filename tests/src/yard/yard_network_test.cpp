@@ -15,13 +15,6 @@ namespace {
 
 using E = Input_event;
 
-// At `tick`, machine `machine` gets the input event, as from its player's keyboard.
-struct Scripted_input {
-    int tick;
-    size_t machine;
-    E event;
-};
-
 std::vector<Scripted_input> script() {
     return {
         // They walk to meet in the middle.
@@ -66,9 +59,7 @@ TEST_P(Yard_network_test, TwoPlayersConvergeOverASlowLossyLink) {
     // Each player's pimlet as its own machine shows it.
     std::vector<std::string> own_states[2];
     for (int tick = 0; tick <= 300; ++tick) {
-        for (const Scripted_input& input : inputs) {
-            if (input.tick == tick) yard.press(input.machine, input.event);
-        }
+        yard.press_due(inputs, tick);
         yard.net.step();
         for (size_t i = 0; i < 2; ++i) {
             const std::string& now = yards[i][i].current_state_id();

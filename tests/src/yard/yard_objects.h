@@ -15,42 +15,8 @@
 #include "pimlet/pimlet_status.h"
 #include "pimlet/state/pimlet_state.h"
 
-// Stand-ins for the toys and the equipment until they exist: what the pimlet's reach, interaction and
-// stealing need of them, and no more.
-
-// Holding a toy: stays until a change of state from outside.
-class Yard_object_state : public Pimlet_state {
-  public:
-    // The object's id, as for every object state.
-    Variant argument() const override { return entered_with; }
-    void enter(const Variant& argument) override {
-        entered_with = argument;
-        pimlet->status->slappable = true;
-    }
-
-    Variant entered_with;
-};
-
-// A toy lying where it is put; "<key>_idle" and "<key>_walk" are its states.
-class Yard_toy : public Hand_object {
-  public:
-    static constexpr double RADIUS = 40;
-
-    explicit Yard_toy(std::string key) : Hand_object(key), key_(std::move(key)) {
-        add_shape(Shape2d::circle(RADIUS));
-        collision_layer = Pimlet::AREA_LAYER;
-        collision_mask = 0;
-        monitoring = false;
-    }
-    std::string object_id() const override { return key_; }
-    void init_states(Pimlet& pimlet) override {
-        pimlet.add_state(std::make_unique<Yard_object_state>(), key_ + "_idle");
-        pimlet.add_state(std::make_unique<Yard_object_state>(), key_ + "_walk");
-    }
-
-  private:
-    std::string key_;
-};
+// Stand-ins for the equipment until it exists: what the pimlet's reach, interaction and stealing need
+// of it, and no more.
 
 // A one-seat swing: found through its child "Reachable_ground_object", its rider slapped through its
 // child "Slap_zone_R"; the state "Swing".
