@@ -9,16 +9,25 @@
 #include "pimlet/body_effects.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_config.h"
+#include "ui/art_rects.h"
 #include "utils/prng.h"
 
 namespace Equipment_scene {
 
-Sprite2D& piece(Node& parent, std::string name, const char* sheet, Rect2 region, Vector2 at) {
+Sprite2D& piece(Node& parent, std::string name, std::string_view sheet, Rect2 region, Vector2 at) {
     auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
-    sprite.texture = sheet;
+    sprite.texture = std::string(sheet);
     sprite.region_enabled = true;
     sprite.region_rect = region;
     sprite.position = at;
+    return sprite;
+}
+
+Sprite2D& part(Node& parent, std::string name, const art::Picture& sheet, const art::equipment::Part& part,
+               Vector2 at) {
+    Sprite2D& sprite = piece(parent, std::move(name), sheet.path, art_rects::rect_of(part.rect), at);
+    const art::equipment::Point offset = art::equipment::centred_offset(part);
+    sprite.offset = {static_cast<double>(offset.x), static_cast<double>(offset.y)};
     return sprite;
 }
 

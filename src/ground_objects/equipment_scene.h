@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <string_view>
+
 #include "engine/core/variant.h"
+#include "tools/art/layouts.h"
 
 class Area2d;
 class Node;
@@ -14,7 +17,10 @@ class Sprite2D;
 namespace Equipment_scene {
 
 // A sprite cutting a region of a sheet.
-Sprite2D& piece(Node& parent, std::string name, const char* sheet, Rect2 region, Vector2 at);
+Sprite2D& piece(Node& parent, std::string name, std::string_view sheet, Rect2 region, Vector2 at);
+// A part of an apparatus's sheet, its pivot on the node's place.
+Sprite2D& part(Node& parent, std::string name, const art::Picture& sheet, const art::equipment::Part& part,
+               Vector2 at);
 // An area that pimlets' reach and hands find (reach, slap zones), watching nothing itself.
 Area2d& zone(Node& parent, std::string name, Shape2d shape, Vector2 at);
 

@@ -32,50 +32,62 @@ namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
 constexpr double SWING_SECONDS = 2.4;
-constexpr double HALF_BAR = 300;
+constexpr double HALF_BAR = -see_saw_art::layout::seat_l.x;
 
 const char* side_name(bool use_left) {
     return use_left ? "L" : "R";
 }
 
-Sprite2D& piece(Node& parent, std::string name, Rect2 region, Vector2 at) {
-    return Equipment_scene::piece(parent, std::move(name), see_saw_art::SHEET, region, at);
+Vector2 at(art::equipment::Point point) {
+    return {static_cast<double>(point.x), static_cast<double>(point.y)};
 }
 
-// The seat, its handle with the rider's arm, and the rider's rig drawn in profile.
+Sprite2D& part(Node& parent, std::string name, const art::equipment::Part& piece, Vector2 where) {
+    return Equipment_scene::part(parent, std::move(name), see_saw_art::layout::picture, piece, where);
+}
+
+// The seat, its handle with the rider's arm, and the rider's rig drawn in profile; drawn for the left
+// end, the right seat mirrors it.
 void build_seat(Node& bar, bool use_left) {
-    const double side = use_left ? -1 : 1;
-    Sprite2D& seat =
-        piece(bar, std::string("Seat_") + side_name(use_left), see_saw_art::SEAT, {side * HALF_BAR, -20});
-    Sprite2D& holder = piece(seat, "Holder", see_saw_art::HOLDER, {-side * 50, -50});
-    Sprite2D& arm =
-        piece(holder, "Arm_L",
-              {{static_cast<double>(pimlet_view_column("Skin_S")), Pimlet_body::ARMS_REST_Y}, {100, 100}},
-              {0, -30});
-    arm.texture = std::string(Pimlet_config::picture_path(Pimlet_config::PIMLET_BASE));
-    arm.visible = false;
+    namespace layout = see_saw_art::layout;
+    Sprite2D& seat = part(bar, std::string("Seat_") + side_name(use_left), see_saw_art::SEAT,
+                          at(use_left ? layout::seat_l : layout::seat_r));
+    if (!use_left) seat.scale = {-1, 1};
     Node2D& skin = build_pimlet_view(seat, "Skin", pimlet_view_column("Skin_S"));
-    skin.position = {0, -40};
-    skin.scale = {-side, 1};  // each rider faces the middle
+    skin.position = at(layout::saddle) - at(art::pimlet_sheets::joints::hip);
+    Sprite2D& holder = part(seat, "Holder", see_saw_art::HOLDER, at(layout::holder_on_seat));
+    Sprite2D& arm = Equipment_scene::piece(
+        holder, "Arm_L", Pimlet_config::picture_path(Pimlet_config::PIMLET_BASE),
+        {{static_cast<double>(pimlet_view_column("Skin_S")), Pimlet_body::ARMS_REST_Y}, {100, 100}},
+        at(layout::grip) - at(art::pimlet_sheets::joints::hand));
+    arm.visible = false;
 }
 
-// The bar's tilt, the riders' heads and legs; first key: the left end down.
-void build_motion(AnimationPlayer& player) {
+// The bar's tilt, the riders' heads and legs; first key: the left end down. Each rider's rig is in its
+// seat's own (mirrored on the right) space, so the right rider takes the left one's poses swapped.
+void build_motion(Node& see_saw, AnimationPlayer& player) {
     auto swing = std::make_shared<Animation>();
     swing->length = SWING_SECONDS;
     swing->loop_mode = Animation::Loop_mode::LINEAR;
-    Rocking_motion::add_track(*swing, "Support/Bar:rotation", -12 * DEG, 12 * DEG);
+    Rocking_motion::add_track(*swing, "Support/Bar:rotation", -see_saw_art::layout::tilt_on_tire,
+                              see_saw_art::layout::tilt_on_tire);
     for (bool left : {true, false}) {
-        // Going down a rider bends its legs and nods; going up it stretches them.
-        const double lift = left ? 1 : -1;
         const std::string hip = std::string("Support/Bar/Seat_") + side_name(left) + "/Skin/Hip/";
-        Rocking_motion::add_track(*swing, hip + "Torso/Head:rotation", 8 * DEG * lift, -8 * DEG * lift);
+        // Going down a rider bends its legs and nods; going up it stretches them.
+        const auto rock = [&](const std::string& path, const Variant& down, const Variant& up) {
+            Rocking_motion::add_track(*swing, hip + path, left ? down : up, left ? up : down);
+        };
+        const auto rest = [&](const std::string& node) {
+            const auto* limb = see_saw.get_node_as<Node2D>(hip + node);
+            return limb ? limb->position : Vector2{};
+        };
+        rock("Torso/Head:rotation", 8 * DEG, -8 * DEG);
         for (const char* leg : {"Leg_L", "Leg_R"}) {
             const std::string foot = std::string(leg) + "/Foot_" + (leg[4] == 'L' ? "L" : "R");
-            Rocking_motion::add_track(*swing, hip + leg + ":position", Vector2{0, 20}, Vector2{0, 26});
-            Rocking_motion::add_track(*swing, hip + leg + ":rotation", -40 * DEG * lift, 10 * DEG * lift);
-            Rocking_motion::add_track(*swing, hip + foot + ":position", Vector2{0, 24}, Vector2{0, 30});
-            Rocking_motion::add_track(*swing, hip + foot + ":rotation", 20 * DEG * lift, -5 * DEG * lift);
+            rock(std::string(leg) + ":position", rest(leg), rest(leg) + Vector2{0, 6});
+            rock(std::string(leg) + ":rotation", -40 * DEG, 10 * DEG);
+            rock(foot + ":position", rest(foot), rest(foot) + Vector2{0, 6});
+            rock(foot + ":rotation", 20 * DEG, -5 * DEG);
         }
     }
     Rocking_motion::add_turning_points(*swing, ".");
@@ -91,22 +103,26 @@ std::unique_ptr<Node> make_see_saw_scene() {
     // The support stops walkers; the bar's ends do not.
     see_saw->add_shape(Shape2d::rectangle({160, 50}), {0, -20});
     auto& support = see_saw->emplace_child<Node2D>("Support");
-    piece(support, "Triangle_back", see_saw_art::TRIANGLE_BACK, {0, -60});
-    Sprite2D& bar = piece(support, "Bar", see_saw_art::BAR, {0, -110});
+    namespace layout = see_saw_art::layout;
+    for (bool left : {true, false})
+        part(support, std::string("Tire_") + side_name(left), see_saw_art::TIRE,
+             at(left ? layout::tire_l : layout::tire_r));
+    part(support, "Triangle_back", see_saw_art::TRIANGLE_BACK, at(layout::axle));
+    Sprite2D& bar = part(support, "Bar", see_saw_art::BAR, at(layout::axle));
     for (bool left : {true, false})
         build_seat(bar, left);
-    piece(support, "Triangle_front", see_saw_art::TRIANGLE_FRONT, {0, -50});
+    part(support, "Triangle_front", see_saw_art::TRIANGLE_FRONT, at(layout::axle));
     for (bool left : {true, false}) {
         const double side = left ? -1 : 1;
         const std::string s = side_name(left);
-        piece(support, "Tire_" + s, see_saw_art::TIRE, {side * HALF_BAR, -20});
         auto& gauge = support.emplace_child<Success_bar>("Success_bar_" + s);
         gauge.position = {side * HALF_BAR, -330};
         gauge.visible = false;
         for (const char* kind : {"Up_arrow_", "Down_arrow_"}) {
             const bool up = kind[0] == 'U';
-            Sprite2D& arrow = piece(support, kind + s, up ? see_saw_art::UP_ARROW : see_saw_art::DOWN_ARROW,
-                                    {side * (HALF_BAR + 130), up ? -260.0 : -160.0});
+            Sprite2D& arrow = Equipment_scene::part(support, kind + s, see_saw_art::hints::picture,
+                                                    up ? see_saw_art::UP_ARROW : see_saw_art::DOWN_ARROW,
+                                                    {side * (HALF_BAR + 130), up ? -260.0 : -160.0});
             arrow.visible = false;
         }
         Equipment_scene::zone(*see_saw, "Slap_zone_" + s, Shape2d::circle(90), {side * HALF_BAR, -110});
@@ -115,7 +131,7 @@ std::unique_ptr<Node> make_see_saw_scene() {
                           Shape2d::rectangle({2 * HALF_BAR + 200, 200}), {0, -60});
     see_saw->emplace_child<Sound_player_2d>("Creak").position = {0, -100};
     auto& player = see_saw->emplace_child<AnimationPlayer>("Animation");
-    build_motion(player);
+    build_motion(*see_saw, player);
     return see_saw;
 }
 

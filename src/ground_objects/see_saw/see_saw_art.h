@@ -1,20 +1,21 @@
 #pragma once
 
-#include "engine/core/variant.h"
+#include "tools/art/layouts.h"
+#include "ui/art_rects.h"
 
-// Where the see-saw's pictures are cut: one sheet, a region per part. The art tool draws the sheet in
-// this layout, so a drawn picture replaces it file for file.
+// The see-saw's pictures, as the art tool cuts them: the sheet, the parts and the hints.
 namespace see_saw_art {
 
-inline constexpr const char* SHEET = "assets/ground_objects/see_saw.png";
+namespace layout = art::see_saw;
+namespace hints = art::equipment::hints;
 
-inline constexpr Rect2 BAR{{0, 0}, {760, 60}};
-inline constexpr Rect2 SEAT{{0, 100}, {140, 50}};
-inline constexpr Rect2 HOLDER{{200, 100}, {40, 110}};
-inline constexpr Rect2 TRIANGLE_BACK{{300, 100}, {180, 150}};
-inline constexpr Rect2 TRIANGLE_FRONT{{500, 100}, {180, 150}};
-inline constexpr Rect2 TIRE{{0, 300}, {120, 60}};
-inline constexpr Rect2 UP_ARROW{{200, 300}, {80, 100}};
-inline constexpr Rect2 DOWN_ARROW{{300, 300}, {80, 100}};
+inline constexpr const art::equipment::Part& BAR = layout::bar;
+inline constexpr const art::equipment::Part& SEAT = layout::seat;
+inline constexpr const art::equipment::Part& HOLDER = layout::holder;
+inline constexpr const art::equipment::Part& TRIANGLE_BACK = layout::triangle_back;
+inline constexpr const art::equipment::Part& TRIANGLE_FRONT = layout::triangle_front;
+inline constexpr const art::equipment::Part& TIRE = layout::tire;
+inline constexpr const art::equipment::Part& UP_ARROW = hints::arrow_up;
+inline constexpr const art::equipment::Part& DOWN_ARROW = hints::arrow_down;
 
 }  // namespace see_saw_art
