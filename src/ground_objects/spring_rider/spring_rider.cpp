@@ -32,28 +32,35 @@
 namespace {
 
 constexpr double ROCK_SECONDS = 1.6;
-constexpr double SPRING_STEP = 36;  // each spring stands this far above the one below
 constexpr const char* SEAT = "Support/Spring1/Spring2/Spring3/Spring4/Spring5/Seat";
 
-Sprite2D& piece(Node& parent, std::string name, Rect2 region, Vector2 at) {
-    return Equipment_scene::piece(parent, std::move(name), spring_rider_art::SHEET, region, at);
+using spring_rider_art::at;
+namespace layout = spring_rider_art::layout;
+
+Sprite2D& part(Node& parent, std::string name, const art::equipment::Part& piece, Vector2 where) {
+    return Equipment_scene::part(parent, std::move(name), layout::picture, piece, where);
 }
 
+// The design's back, the rider between it and its front, and the handle the rider's hand holds.
 void build_seat(Node& top) {
     auto& seat = top.emplace_child<Node2D>("Seat");
-    seat.position = {0, -SPRING_STEP};
-    piece(seat, "Back", {Spring_rider::POSSIBLE_SKINS[0], spring_rider_art::SEAT_SIZE}, {0, -70});
+    seat.position = at(layout::seat);
+    const auto design = [&](const char* name, art::Rect cell) -> Sprite2D& {
+        Sprite2D& sprite =
+            Equipment_scene::piece(seat, name, layout::picture.path, art_rects::rect_of(cell), {});
+        sprite.offset = spring_rider_art::DESIGN_OFFSET;
+        return sprite;
+    };
+    design("Back", layout::back(0));
     Node2D& skin = build_pimlet_view(seat, "Skin", pimlet_view_column("Skin_S"));
-    skin.position = {0, -60};
-    Sprite2D& front = piece(seat, "Front",
-                            {Spring_rider::POSSIBLE_SKINS[0] + Vector2{spring_rider_art::SEAT_SIZE.x, 0},
-                             spring_rider_art::SEAT_SIZE},
-                            {0, -70});
-    Sprite2D& handle = piece(front, "Handle_L", spring_rider_art::HANDLE, {40, -60});
-    Sprite2D& arm = piece(
-        handle, "Arm_L",
-        {{static_cast<double>(pimlet_view_column("Skin_S")), Pimlet_body::ARMS_REST_Y}, {100, 100}}, {0, 0});
-    arm.texture = std::string(Pimlet_config::picture_path(Pimlet_config::PIMLET_BASE));
+    skin.position = at(layout::saddle) - at(art::pimlet_sheets::joints::hip);
+    Sprite2D& front = design("Front", layout::front(0));
+    auto& handle = front.emplace_child<Node2D>("Handle_L");
+    handle.position = at(layout::handle_l);
+    Sprite2D& arm = Equipment_scene::piece(
+        handle, "Arm_L", Pimlet_config::picture_path(Pimlet_config::PIMLET_BASE),
+        {{static_cast<double>(pimlet_view_column("Skin_S")), Pimlet_body::ARMS_REST_Y}, {100, 100}},
+        Vector2{} - at(art::pimlet_sheets::joints::hand));
     skin.visible = false;
     arm.visible = false;
 }
@@ -79,12 +86,11 @@ Spring_rider::Spring_rider() : Animated_equipment("Spring_rider") {}
 std::unique_ptr<Node> make_spring_rider_scene() {
     auto rider = std::make_unique<Spring_rider>();
     rider->add_shape(Shape2d::rectangle({120, 40}), {0, -10});
-    auto& support = rider->emplace_child<Node2D>("Support");
-    piece(support, "Base", spring_rider_art::BASE, {0, -10});
+    Sprite2D& support = part(*rider, "Support", layout::support, {});
     Node* below = &support;
-    for (int i = 1; i <= 5; ++i) {
-        Sprite2D& spring = piece(*below, "Spring" + std::to_string(i), spring_rider_art::SPRING,
-                                 {0, i == 1 ? -20 : -SPRING_STEP});
+    for (int i = 1; i <= layout::springs; ++i) {
+        Sprite2D& spring = part(*below, "Spring" + std::to_string(i), layout::spring,
+                                at(i == 1 ? layout::spring1 : layout::spring_step));
         below = &spring;
     }
     build_seat(*below);
@@ -93,9 +99,10 @@ std::unique_ptr<Node> make_spring_rider_scene() {
     gauge.visible = false;
     for (const char* side : {"L", "R"}) {
         const bool left = side[0] == 'L';
-        Sprite2D& arrow = piece(*rider, std::string("Arrow_") + side,
-                                left ? spring_rider_art::ARROW_L : spring_rider_art::ARROW_R,
-                                {left ? -200.0 : 200.0, -250});
+        Sprite2D& arrow = Equipment_scene::part(
+            *rider, std::string("Arrow_") + side, spring_rider_art::hints::picture,
+            left ? spring_rider_art::hints::arrow_left : spring_rider_art::hints::arrow_right,
+            {left ? -200.0 : 200.0, -250});
         arrow.visible = false;
     }
     auto& danger = rider->emplace_child<Area2d>("Danger_zone");

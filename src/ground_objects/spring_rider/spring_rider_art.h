@@ -1,20 +1,21 @@
 #pragma once
 
-#include <array>
+#include "tools/art/layouts.h"
+#include "ui/art_rects.h"
 
-#include "engine/core/variant.h"
-
-// Where the spring rider's pictures are cut: one sheet, a region per part. The four seat designs sit at
-// the positions of their backs, each front 200 pixels to the right of its back.
+// The spring rider's pictures, as the art tool cuts them: the sheet, its parts and designs, the hints.
 namespace spring_rider_art {
 
-inline constexpr const char* SHEET = "assets/ground_objects/spring_rider.png";
+namespace layout = art::spring_rider;
+namespace hints = art::equipment::hints;
 
-inline constexpr Rect2 BASE{{0, 0}, {260, 60}};
-inline constexpr Rect2 SPRING{{0, 100}, {90, 40}};
-inline constexpr Vector2 SEAT_SIZE{200, 200};
-inline constexpr Rect2 HANDLE{{200, 100}, {60, 60}};
-inline constexpr Rect2 ARROW_L{{0, 300}, {100, 80}};
-inline constexpr Rect2 ARROW_R{{100, 300}, {100, 80}};
+inline constexpr Vector2 SEAT_SIZE{layout::design_size, layout::design_size};
+// The designs' cells have their pivot on the top of the springs, the seat's origin.
+inline constexpr Vector2 DESIGN_OFFSET{layout::design_size / 2.0 - layout::seat_pivot.x,
+                                       layout::design_size / 2.0 - layout::seat_pivot.y};
+
+constexpr Vector2 at(art::equipment::Point point) {
+    return {static_cast<double>(point.x), static_cast<double>(point.y)};
+}
 
 }  // namespace spring_rider_art
