@@ -34,10 +34,10 @@
 namespace {
 
 constexpr double TURN_SECONDS = 1;  // at speed 1
-constexpr double RADIUS = 260;
+constexpr double RADIUS = merry_go_round_art::layout::radius;
 constexpr double DEPTH = 0.5;  // the ground's projection flattens the tray
 constexpr int TURN_KEYS = 16;
-constexpr Vector2 TRAY_AT{0, -60};
+constexpr Vector2 TRAY_AT = merry_go_round_art::at(merry_go_round_art::layout::tray_top);
 constexpr double PI = Merry_go_round::PI;
 constexpr double TWO_PI = 2 * PI;
 constexpr int HOLDERS = Merry_go_round::HOLDERS;
@@ -46,8 +46,11 @@ std::string holder_name(int index) {
     return "Holder" + std::to_string(index + 1);
 }
 
-Sprite2D& piece(Node& parent, std::string name, Rect2 region, Vector2 at) {
-    return Equipment_scene::piece(parent, std::move(name), merry_go_round_art::SHEET, region, at);
+using merry_go_round_art::at;
+namespace layout = merry_go_round_art::layout;
+
+Sprite2D& part(Node& parent, std::string name, const art::equipment::Part& piece, Vector2 where) {
+    return Equipment_scene::part(parent, std::move(name), layout::picture, piece, where);
 }
 
 // Moves a node under ancestors that only translate, as the pimlets and the merry-go-round do.
@@ -62,18 +65,18 @@ Vector2 on_circle(double angle) {
 
 // What each holder holds; the scene fills the first, the set-up the three others alike.
 void build_holder(Node2D& holder) {
-    piece(holder, "Holder_out", merry_go_round_art::HOLDER_OUT, {0, -10});
-    piece(holder, "Holder_center", merry_go_round_art::HOLDER_CENTER, {0, -40});
-    Sprite2D& arm = piece(holder, "Arm", merry_go_round_art::ARM, {0, -60});
+    part(holder, "Holder_out", layout::holder_out, at(layout::holder_out_place));
+    part(holder, "Holder_center", layout::holder_center, at(layout::holder_center_place));
+    Sprite2D& arm = part(holder, "Arm", layout::arm_front, at(layout::screw_place));
     arm.visible = false;
-    arm.emplace_child<Node2D>("Grip").position = {60, 0};
-    piece(holder, "Screw", merry_go_round_art::SCREW, {0, -70});
+    arm.emplace_child<Node2D>("Grip").position = at(layout::arm_marker);
+    part(holder, "Screw", layout::screw, at(layout::screw_place));
     auto& rig = holder.emplace_child<Node2D>("Pimlet");
-    rig.position = {0, -20};
+    rig.position = at(layout::saddle) - at(art::pimlet_sheets::joints::hip);
     for (const char* view : Pimlet_body::VIEWS)
         build_pimlet_view(rig, view, pimlet_view_column(view));
     rig.visible = false;
-    holder.emplace_child<Node2D>("Running_position").position = {90, 30};
+    holder.emplace_child<Node2D>("Running_position").position = at(layout::running_position);
 }
 
 // The tray's turn: the circle, the first holder going round and its bar, and the four quarter calls.
@@ -149,22 +152,24 @@ std::unique_ptr<Node> make_merry_go_round_scene() {
     auto& background = mgr->emplace_child<Node2D>("Tray_background");
     background.position = TRAY_AT;
     background.scale = {1, DEPTH};
-    Sprite2D& circle = piece(background, "Circle", merry_go_round_art::CIRCLE, {});
-    piece(circle, "Quarter1", merry_go_round_art::QUARTER, {});
-    piece(circle, "Quarter2", merry_go_round_art::QUARTER, {}).rotation = PI;
+    Sprite2D& circle = part(background, "Circle", layout::circle, {});
+    part(circle, "Quarter1", layout::quarter, {});
+    part(circle, "Quarter2", layout::quarter, {}).rotation = PI;
     auto& tray = mgr->emplace_child<Node2D>("Tray");
     tray.position = TRAY_AT;
-    // Back to front: the floor, two holders, the post, two holders; the quarter steps reorder them.
-    piece(tray, "Floor", merry_go_round_art::FLOOR, {});
+    // Back to front: the base, two holders, the centre, two holders; the quarter steps reorder them.
+    part(tray, "Base", layout::base, {});
     for (int i = 0; i < HOLDERS; ++i) {
-        if (i == 2) piece(tray, "Post", merry_go_round_art::POST, {0, -80});
+        if (i == 2) tray.emplace_child<Node2D>("Centre");
         auto& holder = tray.emplace_child<Node2D>(holder_name(i));
         holder.visible = i == 0;
     }
     build_holder(*tray.get_node_as<Node2D>("Holder1"));
     for (const char* name : {"Arrow_background", "Arrow"}) {
-        Sprite2D& hint = piece(
-            *mgr, name, name[5] == 0 ? merry_go_round_art::ARROW : merry_go_round_art::ARROW_BACKGROUND, {});
+        Sprite2D& hint = Equipment_scene::part(
+            *mgr, name, merry_go_round_art::hints::picture,
+            name[5] == 0 ? merry_go_round_art::hints::arrow : merry_go_round_art::hints::arrow_background,
+            {});
         hint.visible = false;
     }
     auto& gauge = mgr->emplace_child<Success_bar>("Success_bar");
