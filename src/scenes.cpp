@@ -1,6 +1,9 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "ground_objects/merry_go_round/merry_go_round.h"
+#include "ground_objects/see_saw/see_saw.h"
+#include "ground_objects/spring_rider/spring_rider.h"
 #include "ground_objects/swing/swing.h"
 #include "hand_objects/ball.h"
 #include "hand_objects/toy.h"
@@ -51,4 +54,12 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("hand_objects/skipping_rope", {},
                [](const Loaded_files&) { return std::make_unique<Skipping_rope>(); });
     scenes.add("hand_objects/yoyo", {}, [](const Loaded_files&) { return std::make_unique<Yoyo>(); });
+
+    // Equipment: see-saw, spring rider and merry-go-round.
+    scenes.add("ground_objects/see_saw/see_saw", {},
+               [](const Loaded_files&) { return make_see_saw_scene(); });
+    scenes.add("ground_objects/spring_rider/spring_rider", {},
+               [](const Loaded_files&) { return make_spring_rider_scene(); });
+    scenes.add("ground_objects/merry_go_round/merry_go_round", {},
+               [](const Loaded_files&) { return make_merry_go_round_scene(); });
 }

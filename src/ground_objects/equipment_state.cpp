@@ -40,6 +40,7 @@ void Equipment_state::enter(const Variant& argument) {
     const Variant object = fresh ? argument : (pair.empty() ? Variant() : pair[0]);
     equipment_id = object.is_int() ? static_cast<int>(object.as_int()) : -1;
     equipment = equipment_id >= 0 ? dynamic_cast<Ground_object*>(network().object(equipment_id)) : nullptr;
+    refused_ = equipment == nullptr;
     if (!debug().check(equipment != nullptr, pimlet->full_id(), " mounts no equipment with ", argument))
         return;
     if (fresh) {
@@ -59,12 +60,17 @@ void Equipment_state::enter(const Variant& argument) {
 
 Task<> Equipment_state::fresh_mount() {
     co_await equipment->attach(*pimlet);
+    // Refused (full by now, or a place that is not there): the pimlet does not stay in a ride it never got.
+    refused_ = !is_seated();
+    if (refused_) co_return;
     place = equipment->place_of(*pimlet);
     start_riding();
 }
 
 Task<> Equipment_state::place_mount(Variant seat) {
     co_await equipment->attach_to_place(*pimlet, seat);
+    refused_ = !is_seated();
+    if (refused_) co_return;
     start_riding();
 }
 
@@ -107,6 +113,7 @@ void Equipment_state::disable() {
 }
 
 Variant Equipment_state::physics_step(double delta) {
+    if (refused_) return next_after_timer();
     if (riding_ && fun_source) fun_source->update(delta, fun_factor());
     return {};
 }

@@ -70,5 +70,6 @@ class Equipment_state : public Pimlet_state {
     const Fun_source* fun_;
     bool waits_for_place_;
     bool riding_ = false;
+    bool refused_ = false;  // a fresh mount found no place
     Task_set mounting_;
 };

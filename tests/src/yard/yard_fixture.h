@@ -14,6 +14,8 @@
 // One machine hosting a yard over the offline transport, its timeline running.
 class Yard_fixture : public testing::Test {
   protected:
+    explicit Yard_fixture(App_setup setup = {}) : test_app(std::move(setup)) {}
+
     void start(const Yard_setup& setup = {}) {
         test_app.start();
         network().init_dummy_server();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ struct Yard_net {
 
     Yard_net(size_t machines, const Net_setup& setup) : net(machines, setup), yards(machines) {}
 
-    // Connects, builds every yard, starts the timeline and waits until every guest is in step.
-    bool start(Yard_setup yard = {}) {
+    // Connects, builds every yard (then `furnish` adds what else each machine registers, in the same
+    // order everywhere), starts the timeline and waits until every guest is in step.
+    bool start(Yard_setup yard = {}, const std::function<void(size_t machine)>& furnish = {}) {
         if (!net.connect_all()) return false;
         const size_t machines = net.size();
         for (size_t machine = 0; machine < machines; ++machine) {
@@ -47,7 +49,10 @@ struct Yard_net {
                 if (i < machines) return Control_kind::REMOTE;
                 return kind ? kind(i) : Control_kind::INERT;
             };
-            net.on(machine, [&] { yards[machine].build(net.app(machine), own); });
+            net.on(machine, [&] {
+                yards[machine].build(net.app(machine), own);
+                if (furnish) furnish(machine);
+            });
         }
         net.on(0, [] { timeline().init_server(); });
         return net.run_until(
