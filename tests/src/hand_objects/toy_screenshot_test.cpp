@@ -58,7 +58,9 @@ TEST_F(Toy_screenshot, PimletsHoldingEachToy) {
     Resource_tree& resources = test_app.app().resources();
     std::unique_ptr<Renderer> made =
         display.create_renderer([&resources](const std::string& path) -> std::optional<Byte_array> {
-            Result<std::string> bytes = resources.read(path + ".png", MAX_RESOURCE_FILE_SIZE);
+            // As the game: bare names are PNG files.
+            const bool bare = path.find('.') == std::string::npos;
+            Result<std::string> bytes = resources.read(bare ? path + ".png" : path, MAX_RESOURCE_FILE_SIZE);
             if (!bytes) return std::nullopt;
             return Byte_array(bytes.value().begin(), bytes.value().end());
         });

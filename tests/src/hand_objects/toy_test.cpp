@@ -13,7 +13,6 @@
 #include "engine/scene/animated_sprite2d.h"
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
-#include "hand_objects/toy_art.h"
 #include "hand_objects/toy_bodies.h"
 #include "network/network.h"
 #include "network/rewindable_timer.h"
@@ -21,6 +20,7 @@
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_status.h"
 #include "pimlet/state/pimlet_state.h"
+#include "tools/art/layouts.h"
 #include "utils/load.h"
 #include "utils/prng.h"
 #include "utils/state_machine.h"
@@ -461,7 +461,8 @@ TEST_F(Toy_test, StoppingTheYoyoShowsTheRightArmsAndPausesIt) {
     EXPECT_TRUE(body.arms_r_sprites[0]->visible);
     EXPECT_FALSE(body.yoyo_sprites[0]->is_playing());
     EXPECT_TRUE(all_hidden(body.arms_yoyo_sprites));
-    EXPECT_EQ(body.arms_yoyo_sprites[0]->region_rect.position.y, toy_art::ARM_YOYO_REST_Y);
+    EXPECT_EQ(body.arms_yoyo_sprites[0]->region_rect.position.y,
+              art::toys::yoyo_arm_stopped_row * art::toys::cell);
 }
 
 // Facing down or up, the whole loop is on one side of the pimlet; from the side, half on each.
