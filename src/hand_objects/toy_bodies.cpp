@@ -137,7 +137,14 @@ void Toy_body::add_to_views(const std::function<void(Node2D& view, int index)>& 
 
 void Toy_body::add_skin(Sprite2D& sprite) {
     internal_sprites->part(Part::SKIN).push_back(&sprite);
-    internal_sprites->part(Part::ALL).push_back(&sprite);
+    std::vector<Sprite2D*>& all = internal_sprites->part(Part::ALL);
+    if (std::find(all.begin(), all.end(), &sprite) == all.end()) all.push_back(&sprite);
+}
+
+void Toy_body::tint(Sprite2D& sprite) {
+    sprite.self_modulate = color;
+    // A new skin whitens the whole rig: the toy keeps its own colour.
+    std::erase(internal_sprites->part(Part::ALL), &sprite);
 }
 
 void Toy_body::play_animation(const std::string& name) {
@@ -178,7 +185,7 @@ Bubble_wand_body::Bubble_wand_body() : Toy_body("Bubble_wand_body") {
 
 void Bubble_wand_body::take_node(Node& node) {
     if (auto* sprite = dynamic_cast<Sprite2D*>(&node); sprite && node.name() == "Wand") {
-        sprite->self_modulate = color;
+        tint(*sprite);
         wand_sprites.push_back(sprite);
     }
     if (node.name() == "Arm_R_wand" || node.name() == "Arm_L_wand") {
@@ -224,7 +231,7 @@ void Cuddly_toy_body::take_node(Node& node) {
         arms_in_use.push_back(sprite);
     } else if (node.name() == "Cuddly_toy") {
         sprite->region_rect.position.y = (sheet::cuddly_toy_row + variant) * sheet::cell;
-        sprite->self_modulate = color;
+        tint(*sprite);
         toy_sprites.push_back(sprite);
     }
 }
@@ -320,7 +327,7 @@ void Skipping_rope_body::take_node(Node& node) {
     auto* sprite = dynamic_cast<Sprite2D*>(&node);
     if (!sprite) return;
     if (node.name() == "Handle") {
-        sprite->self_modulate = color;
+        tint(*sprite);
         handles_sprites.push_back(sprite);
     } else if (node.name() == "Arm_R_rope" || node.name() == "Arm_L_rope") {
         add_skin(*sprite);

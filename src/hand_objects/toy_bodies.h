@@ -62,6 +62,7 @@ class Toy_body : public Pimlet_body {
     void add_to_views(const std::function<void(Node2D& view, int index)>& build);
     static constexpr int BACK_VIEW = 4;
     void add_skin(Sprite2D& sprite);
+    void tint(Sprite2D& sprite);
     // The rig's arms or those holding the toy in use.
     void swap_arms(bool on);
     // Shown in place of the rig's arms while in use, which stay hidden through animation changes.

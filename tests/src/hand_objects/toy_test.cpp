@@ -24,6 +24,7 @@
 #include "utils/load.h"
 #include "utils/prng.h"
 #include "utils/state_machine.h"
+#include "utils/utils.h"
 #include "yard/yard_fixture.h"
 
 namespace {
@@ -463,6 +464,37 @@ TEST_F(Toy_test, StoppingTheYoyoShowsTheRightArmsAndPausesIt) {
     EXPECT_TRUE(all_hidden(body.arms_yoyo_sprites));
     EXPECT_EQ(body.arms_yoyo_sprites[0]->region_rect.position.y,
               art::toys::yoyo_arm_stopped_row * art::toys::cell);
+}
+
+// The holder's skin paints its own parts and whitens the rest of the rig, never the toy.
+TEST_F(Toy_test, TheToyKeepsItsColourUnderEveryHoldersSkin) {
+    struct Tinted {
+        const char* key;
+        const char* node;
+        int per_body;  // one a view, the rope's handles two
+    };
+    const Tinted tinted[] = {
+        {"Bubble_wand", "Wand", 5}, {"Cuddly_toy", "Cuddly_toy", 5}, {"Skipping_rope", "Handle", 10}};
+    const Color magenta{1, 0, 1, 1};
+    for (const auto& [key, node, per_body] : tinted) {
+        SCOPED_TRACE(key);
+        Toy& toy = add_toy(key);
+        toy.color = magenta;
+        press_action1(1);
+        step();
+        ASSERT_EQ(toy.pimlet, &yard[1]);
+        toy.body()->set_skin(yard[1].base_body().skin);
+        int found = 0;
+        Utils::apply(*toy.body(), [&](Node& each) {
+            if (each.name() != node) return;
+            ++found;
+            EXPECT_EQ(dynamic_cast<Sprite2D&>(each).self_modulate, magenta);
+        });
+        EXPECT_EQ(found, per_body);
+        yard[1].drop();
+        toy.set_available(false);
+        step();
+    }
 }
 
 // Facing down or up, the whole loop is on one side of the pimlet; from the side, half on each.
