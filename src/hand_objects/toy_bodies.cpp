@@ -277,6 +277,18 @@ void Game_console_body::set_active(bool on) {
     swap_arms(on);
 }
 
+void Game_console_body::process(double delta) {
+    Toy_body::process(delta);
+    frame_time_ += delta;
+    if (frame_time_ < PRESS_SECONDS) return;
+    frame_time_ -= PRESS_SECONDS;
+    arms_frame = (arms_frame + 1) % sheet::console_frames;
+    for (Sprite2D* arm : arms_console_sprites) {
+        const int row = arm->name() == "Back_arm" ? sheet::console_back_arm_row : sheet::console_arm_row;
+        arm->region_rect.position.y = (row + arms_frame) * sheet::cell;
+    }
+}
+
 // ---- Skipping rope ----
 
 Skipping_rope_body::Skipping_rope_body() : Toy_body("Skipping_rope_body") {
@@ -371,7 +383,9 @@ void Skipping_rope_body::update_rope() {
     const bool mirrored = direction.size() > 1 && direction[1].as_text() == "L";
     if (skin_name == "Skin_D" || skin_name == "Skin_U") {
         const bool down = skin_name == "Skin_D";
-        const Vector2 bottom = down ? Vector2{100, 0} : Vector2{-100, 0};
+        // The loop's bottom leans towards the left handle's side, so that it never crosses itself: the
+        // rig keeps the left arm on the right of the picture from behind too.
+        const Vector2 bottom{lm.x >= e.x ? 100.0 : -100.0, 0};
         const std::vector<Rope_point> loop{{lm, {}, -s_r}, {e, bottom, -bottom}, {rm, s_r, {}}};
         // Facing down the rope comes over in front when not behind; facing up, the other way round.
         const bool in_front = down != rope_behind;

@@ -106,15 +106,23 @@ class Cuddly_toy_body : public Toy_body {
 
 class Game_console_body : public Toy_body {
   public:
+    // The thumbs press the buttons, a frame every so often, from set-up on.
+    static constexpr double PRESS_SECONDS = 0.25;
+
     Game_console_body();
 
     std::vector<Sprite2D*> arms_console_sprites;
     std::vector<Sprite2D*> console_sprites;
+    int arms_frame = 0;
 
     void set_active(bool on) override;
+    void process(double delta) override;
 
   protected:
     void take_node(Node& node) override;
+
+  private:
+    double frame_time_ = 0;
 };
 
 class Skipping_rope_body : public Toy_body {

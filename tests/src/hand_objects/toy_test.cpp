@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -466,6 +467,24 @@ TEST_F(Toy_test, StoppingTheYoyoShowsTheRightArmsAndPausesIt) {
               art::toys::yoyo_arm_stopped_row * art::toys::cell);
 }
 
+// The thumbs on the console press in turn: the playing arms go through their two frames.
+TEST_F(Toy_test, ThePlayingArmsPressTheConsolesButtons) {
+    Toy& console = add_toy("Game_console");
+    press_action1(1);
+    step();
+    auto& body = dynamic_cast<Game_console_body&>(*console.body());
+    ASSERT_EQ(body.arms_console_sprites.size(), 10u);
+    std::set<double> rows;
+    for (int tick = 0; tick < 60; ++tick) {
+        step();
+        for (const Sprite2D* arm : body.arms_console_sprites)
+            rows.insert(arm->region_rect.position.y);
+    }
+    using namespace art::toys;
+    EXPECT_EQ(rows, (std::set<double>{console_arm_row * cell, (console_arm_row + 1) * cell,
+                                      console_back_arm_row * cell, (console_back_arm_row + 1) * cell}));
+}
+
 // The holder's skin paints its own parts and whitens the rest of the rig, never the toy.
 TEST_F(Toy_test, TheToyKeepsItsColourUnderEveryHoldersSkin) {
     struct Tinted {
@@ -526,6 +545,13 @@ TEST_F(Toy_test, TheRopeIsDrawnInFrontOrBehindByItsView) {
         EXPECT_EQ(body.rope_back().points().size(), c.back);
         const Rope& drawn = c.front ? body.rope_front() : body.rope_back();
         EXPECT_EQ(drawn.polyline().size(), 1 + (drawn.points().size() - 1) * Rope::SEGMENT_STEPS);
+        // Facing down or up the loop runs from the left hand over its bottom to the right one without
+        // crossing itself: the bottom's handle leans back towards the left hand.
+        if (drawn.points().size() == 3) {
+            const Rope_point& left = drawn.points()[0];
+            const Rope_point& bottom = drawn.points()[1];
+            EXPECT_GT((left.position.x - bottom.position.x) * bottom.in.x, 0);
+        }
     }
     // The side view: the loop's bottom at the rope's end, its handles straight down.
     body.update_position("", "R", true);
