@@ -9,7 +9,7 @@
 #include "engine/scene/sprite2d.h"
 #include "ground_objects/object_keys.h"
 #include "hand_objects/toy.h"
-#include "hand_objects/toy_art.h"
+#include "hand_objects/toy_sheet.h"
 #include "network/network.h"
 #include "network/restore_lock.h"
 #include "network/timeline.h"
@@ -54,18 +54,14 @@ Ball::Ball() : Hand_object("Ball") {
     color = colors[static_cast<size_t>(
         PRNG::generator(true).randi_range(0, static_cast<int64_t>(colors.size()) - 1))];
 
-    shadow_ = &emplace_child<Sprite2D>("Shadow");
-    shadow_->texture = toy_art::SHEET;
-    shadow_->region_enabled = true;
-    shadow_->region_rect = toy_art::region("ball_shadow");
+    shadow_ = &toy_sheet::add_sprite(*this, "Shadow", art::toys::ball_shadow);
     ball_ = &shadow_->emplace_child<Node2D>("Ball");
-    auto& sprite = ball_->emplace_child<Node2D>("Sprite");
-    back_ = &sprite.emplace_child<Sprite2D>("Back");
-    back_->texture = toy_art::SHEET;
-    back_->region_enabled = true;
-    back_->region_rect = toy_art::region("ball");
+    // The outline and shine stay upright; the tinted ball behind them turns as it rolls.
+    Sprite2D& sprite =
+        toy_sheet::add_sprite(*ball_, "Sprite", art::toys::ball_sprite, {0, -double(art::toys::ball_radius)});
+    back_ = &toy_sheet::add_sprite(sprite, "Back", art::toys::ball_back);
+    back_->show_behind_parent = true;
     back_->self_modulate = color;
-    back_->position = {0, -RADIUS};
 
     touch_area_ = &emplace_child<Area2d>("Touch_area");
     touch_area_->add_shape(Shape2d::circle(RADIUS));

@@ -7,8 +7,8 @@
 #include "engine/physics/shape2d.h"
 #include "engine/scene/sprite2d.h"
 #include "ground_objects/object_keys.h"
-#include "hand_objects/toy_art.h"
 #include "hand_objects/toy_bodies.h"
+#include "hand_objects/toy_sheet.h"
 #include "network/network.h"
 #include "network/restore_lock.h"
 #include "network/timeline.h"
@@ -65,17 +65,15 @@ Toy::Toy(std::string name, const Toy_rules& toy_rules, Body_maker body_maker)
     collision_mask = 0;
     monitoring = false;
     auto& floor = emplace_child<Sprite2D>("Sprite");
-    floor.texture = toy_art::SHEET;
+    floor.texture = toy_sheet::PATH;
     floor.region_enabled = true;
 }
 
 Toy::~Toy() = default;
 
-void Toy::show_on_floor(std::string_view region, double variant_row_y) {
+void Toy::show_on_floor(art::Rect cell) {
     auto* floor = get_node_as<Sprite2D>("Sprite");
-    floor->region_rect = toy_art::region(region);
-    if (variant_row_y >= 0)
-        floor->region_rect.position.y = variant_row_y + toy_art::VARIANT_ROW_STEP * variant;
+    toy_sheet::show_cell(*floor, cell);
     // The console keeps its own colours.
     if (rules.key != std::string_view("Game_console")) floor->self_modulate = color;
 }
@@ -146,7 +144,7 @@ const Toy_rules Yoyo::RULES{"Yoyo", true, false, false};
 
 Bubble_wand::Bubble_wand() : Toy("Bubble_wand", RULES, make_toy_body<Bubble_wand_body>) {
     color = shared_color(Color_ramp::BRIGHT_COLORS);
-    show_on_floor("bubble_wand");
+    show_on_floor(art::toys::wand_floor);
 }
 
 void Bubble_wand::emit_bubble() {
@@ -173,22 +171,22 @@ void Bubble_wand::emit_bubble() {
 Cuddly_toy::Cuddly_toy() : Toy("Cuddly_toy", RULES, make_toy_body<Cuddly_toy_body>) {
     color = shared_color(Color_ramp::LIGHT_COLORS);
     variant = shared_variant();
-    show_on_floor("cuddly_toy", toy_art::CUDDLY_TOY_ROW_Y);
+    show_on_floor(art::toys::cuddly_toy_floor(variant));
 }
 
 Game_console::Game_console() : Toy("Game_console", RULES, make_toy_body<Game_console_body>) {
     variant = shared_variant();
-    show_on_floor("game_console", toy_art::GAME_CONSOLE_ROW_Y);
+    show_on_floor(art::toys::console_floor(variant));
 }
 
 Skipping_rope::Skipping_rope() : Toy("Skipping_rope", RULES, make_toy_body<Skipping_rope_body>) {
     color = shared_color(Color_ramp::BRIGHT_COLORS);
-    show_on_floor("skipping_rope");
+    show_on_floor(art::toys::rope_floor);
 }
 
 Yoyo::Yoyo() : Toy("Yoyo", RULES, make_toy_body<Yoyo_body>) {
     color = shared_color(Color_ramp::BRIGHT_COLORS);
-    show_on_floor("yoyo");
+    show_on_floor(art::toys::yoyo_floor);
 }
 
 // ---- Toy_state ----

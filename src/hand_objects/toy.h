@@ -8,6 +8,7 @@
 #include "engine/core/task.h"
 #include "hand_objects/hand_object.h"
 #include "pimlet/state/pimlet_state.h"
+#include "tools/art/layouts.h"
 
 class Fun_modifier;
 class Toy_body;
@@ -54,8 +55,8 @@ class Toy : public Hand_object {
     void detach() override;
 
   protected:
-    // The floor picture: its region, at the variant's row when the toy has variants.
-    void show_on_floor(std::string_view region, double variant_row_y = -1);
+    // The floor picture, tinted with the toy's colour unless it keeps its own.
+    void show_on_floor(art::Rect cell);
 
   private:
     Body_maker make_body_;

@@ -11,22 +11,27 @@
 #include "engine/scene/sprite2d.h"
 #include "engine/scene/timer.h"
 #include "hand_objects/toy.h"
-#include "hand_objects/toy_art.h"
+#include "hand_objects/toy_sheet.h"
 #include "utils/utils.h"
 
 namespace {
 
 using Part = Pimlet_sprites::Part;
 
-Sprite2D& toy_cell(Node& parent, std::string name, std::string_view region, double column,
-                   Vector2 position = {}) {
-    auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
-    sprite.texture = toy_art::SHEET;
-    sprite.region_enabled = true;
-    sprite.region_rect = toy_art::region(region);
-    sprite.region_rect.position.x += column;
-    sprite.position = position;
-    return sprite;
+namespace sheet = art::toys;
+namespace joint = art::pimlet_sheets::joints;
+using toy_sheet::point;
+
+// Where the rig puts a view's right (or left) arm on the torso.
+Vector2 shoulder(int view, bool right) {
+    const double spread = joint::arm_spread[static_cast<size_t>(view)];
+    return {right ? -spread : spread, static_cast<double>(joint::arm_y)};
+}
+
+// The rig draws the profile's far arm behind the shirt.
+constexpr int SIDE_VIEW = 2;
+void far_arm(Sprite2D& arm, int view) {
+    if (view == SIDE_VIEW) arm.show_behind_parent = true;
 }
 
 void show(const std::vector<Sprite2D*>& list, bool on) {
@@ -57,17 +62,14 @@ Vector2 global_of(const Node2D& view, std::string_view path) {
     return node ? node->global_position() : view.global_position();
 }
 
-// The yoyo's spin: its cell and the three beside it.
+// One throw of the yoyo, down the string and back up.
 std::shared_ptr<Sprite_frames> yoyo_frames() {
     static const std::shared_ptr<Sprite_frames> frames = [] {
         auto made = std::make_shared<Sprite_frames>();
-        made->texture = toy_art::SHEET;
+        made->texture = toy_sheet::PATH;
         made->add_animation("spin", 12);
-        Rect2 cell = toy_art::region("yoyo_held");
-        for (int i = 0; i < 4; ++i) {
-            made->add_frame("spin", cell);
-            cell.position.x += toy_art::CELL;
-        }
+        for (int i = 0; i < sheet::yoyo_frames; ++i)
+            made->add_frame("spin", art_rects::rect_of(sheet::yoyo_frame(i)));
         return made;
     }();
     return frames;
@@ -125,17 +127,24 @@ void Toy_body::set_active(bool on) {
     active = on;
 }
 
-void Toy_body::add_to_views(const std::function<void(Node2D& view, int column)>& build) {
-    int column = 0;
+void Toy_body::add_to_views(const std::function<void(Node2D& view, int index)>& build) {
+    int index = 0;
     for (const char* view : VIEWS) {
-        if (auto* node = get_node_as<Node2D>(view)) build(*node, column);
-        column += static_cast<int>(toy_art::CELL);
+        if (auto* node = get_node_as<Node2D>(view)) build(*node, index);
+        ++index;
     }
 }
 
 void Toy_body::add_skin(Sprite2D& sprite) {
     internal_sprites->part(Part::SKIN).push_back(&sprite);
-    internal_sprites->part(Part::ALL).push_back(&sprite);
+    std::vector<Sprite2D*>& all = internal_sprites->part(Part::ALL);
+    if (std::find(all.begin(), all.end(), &sprite) == all.end()) all.push_back(&sprite);
+}
+
+void Toy_body::tint(Sprite2D& sprite) {
+    sprite.self_modulate = color;
+    // A new skin whitens the whole rig: the toy keeps its own colour.
+    std::erase(internal_sprites->part(Part::ALL), &sprite);
 }
 
 void Toy_body::play_animation(const std::string& name) {
@@ -152,12 +161,20 @@ void Toy_body::swap_arms(bool on) {
 // ---- Bubble wand ----
 
 Bubble_wand_body::Bubble_wand_body() : Toy_body("Bubble_wand_body") {
-    add_to_views([](Node2D& view, int column) {
+    add_to_views([](Node2D& view, int v) {
         auto* torso = view.get_node_as<Node2D>("Hip/Torso");
-        Sprite2D& right = toy_cell(*torso, "Arm_R_wand", "arm_wand", column, {-25, 10});
-        toy_cell(right, "Wand", "wand_held", column, {0, 40});
-        toy_cell(*torso, "Arm_L_wand", "arm_wand", column, {25, 10});
-        view.get_node_as<Node2D>("Hip")->emplace_child<Node2D>("Bubble_init").position = {-30, -40};
+        Sprite2D& right = toy_sheet::add_sprite(
+            *torso, "Arm_R_wand", sheet::body_cell(sheet::wand_arm_r_row, v), shoulder(v, true));
+        const Vector2 hand = point(sheet::wand_hand[static_cast<size_t>(v)]);
+        // Behind the hand that grips it.
+        toy_sheet::add_sprite(right, "Wand", sheet::body_cell(sheet::wand_row, v), hand).show_behind_parent =
+            true;
+        far_arm(toy_sheet::add_sprite(*torso, "Arm_L_wand", sheet::body_cell(sheet::wand_arm_l_row, v),
+                                      shoulder(v, false)),
+                v);
+        // Bubbles start from the wand's ring.
+        view.get_node_as<Node2D>("Hip")->emplace_child<Node2D>("Bubble_init").position =
+            torso->position + right.position + hand + Vector2{0, WAND_RING_Y};
     });
     emission_timer_ = &emplace_child<Timer>("Emission_timer");
     emission_timer_->wait_time = EMISSION_SECONDS;
@@ -168,7 +185,7 @@ Bubble_wand_body::Bubble_wand_body() : Toy_body("Bubble_wand_body") {
 
 void Bubble_wand_body::take_node(Node& node) {
     if (auto* sprite = dynamic_cast<Sprite2D*>(&node); sprite && node.name() == "Wand") {
-        sprite->self_modulate = color;
+        tint(*sprite);
         wand_sprites.push_back(sprite);
     }
     if (node.name() == "Arm_R_wand" || node.name() == "Arm_L_wand") {
@@ -194,10 +211,14 @@ void Bubble_wand_body::set_active(bool on) {
 // ---- Cuddly toy ----
 
 Cuddly_toy_body::Cuddly_toy_body() : Toy_body("Cuddly_toy_body") {
-    add_to_views([](Node2D& view, int column) {
-        Sprite2D& arms =
-            toy_cell(*view.get_node_as<Node2D>("Hip/Torso"), "Arms_toy", "arms_toy", column, {0, 10});
-        toy_cell(arms, "Cuddly_toy", "cuddly_toy", column);
+    add_to_views([](Node2D& view, int v) {
+        Sprite2D& arms = toy_sheet::add_sprite(*view.get_node_as<Node2D>("Hip/Torso"), "Arms_toy",
+                                               sheet::body_cell(sheet::hug_arms_row, v));
+        // The arms go round it; from behind the body hides both.
+        toy_sheet::add_sprite(arms, "Cuddly_toy", sheet::cuddly_toy_cell(0, v),
+                              point(sheet::hugged[static_cast<size_t>(v)]))
+            .show_behind_parent = true;
+        arms.show_behind_parent = v == BACK_VIEW;
     });
 }
 
@@ -209,8 +230,8 @@ void Cuddly_toy_body::take_node(Node& node) {
         arms_cuddly_toy_sprites.push_back(sprite);
         arms_in_use.push_back(sprite);
     } else if (node.name() == "Cuddly_toy") {
-        sprite->region_rect.position.y = toy_art::CUDDLY_TOY_ROW_Y + toy_art::VARIANT_ROW_STEP * variant;
-        sprite->self_modulate = color;
+        sprite->region_rect.position.y = (sheet::cuddly_toy_row + variant) * sheet::cell;
+        tint(*sprite);
         toy_sprites.push_back(sprite);
     }
 }
@@ -223,11 +244,18 @@ void Cuddly_toy_body::set_active(bool on) {
 // ---- Game console ----
 
 Game_console_body::Game_console_body() : Toy_body("Game_console_body") {
-    add_to_views([](Node2D& view, int column) {
+    add_to_views([](Node2D& view, int v) {
         auto* torso = view.get_node_as<Node2D>("Hip/Torso");
-        Sprite2D& arm = toy_cell(*torso, "Arm_console", "arm_console", column, {0, 15});
-        toy_cell(arm, "Console", "game_console", column);
-        toy_cell(*torso, "Back_arm", "arm_console", column, {20, 10}).show_behind_parent = true;
+        const auto at = static_cast<size_t>(v);
+        Sprite2D& console = toy_sheet::add_sprite(*torso, "Console", sheet::console_cell(0, v),
+                                                  point(sheet::held_console[at]));
+        // Held to the chest: from behind the body hides it.
+        console.show_behind_parent = v == BACK_VIEW;
+        toy_sheet::add_sprite(*torso, "Arm_console", sheet::body_cell(sheet::console_arm_row, v),
+                              shoulder(v, true));
+        far_arm(toy_sheet::add_sprite(*torso, "Back_arm", sheet::body_cell(sheet::console_back_arm_row, v),
+                                      shoulder(v, false)),
+                v);
     });
 }
 
@@ -239,7 +267,7 @@ void Game_console_body::take_node(Node& node) {
         arms_console_sprites.push_back(sprite);
         arms_in_use.push_back(sprite);
     } else if (node.name() == "Console") {
-        sprite->region_rect.position.y = toy_art::GAME_CONSOLE_ROW_Y + toy_art::VARIANT_ROW_STEP * variant;
+        sprite->region_rect.position.y = (sheet::console_row + variant) * sheet::cell;
         console_sprites.push_back(sprite);
     }
 }
@@ -249,20 +277,40 @@ void Game_console_body::set_active(bool on) {
     swap_arms(on);
 }
 
+void Game_console_body::process(double delta) {
+    Toy_body::process(delta);
+    frame_time_ += delta;
+    if (frame_time_ < PRESS_SECONDS) return;
+    frame_time_ -= PRESS_SECONDS;
+    arms_frame = (arms_frame + 1) % sheet::console_frames;
+    for (Sprite2D* arm : arms_console_sprites) {
+        const int row = arm->name() == "Back_arm" ? sheet::console_back_arm_row : sheet::console_arm_row;
+        arm->region_rect.position.y = (row + arms_frame) * sheet::cell;
+    }
+}
+
 // ---- Skipping rope ----
 
 Skipping_rope_body::Skipping_rope_body() : Toy_body("Skipping_rope_body") {
-    add_to_views([](Node2D& view, int column) {
+    add_to_views([](Node2D& view, int v) {
         auto* hip = view.get_node_as<Node2D>("Hip");
         auto* torso = hip->get_node_as<Node2D>("Torso");
-        for (const char* side : {"R", "L"}) {
-            const double x = side[0] == 'R' ? -45 : 45;
-            Sprite2D& arm =
-                toy_cell(*torso, std::string("Arm_") + side + "_rope", "arm_rope", column, {x, 10});
-            Sprite2D& handle = toy_cell(arm, "Handle", "rope_handle", column, {0, 35});
-            handle.emplace_child<Node2D>("Marker").position = {0, 15};
+        const auto at = static_cast<size_t>(v);
+        for (bool right : {true, false}) {
+            Sprite2D& arm = toy_sheet::add_sprite(
+                *torso, right ? "Arm_R_rope" : "Arm_L_rope",
+                sheet::body_cell(right ? sheet::rope_arm_r_row : sheet::rope_arm_l_row, v),
+                shoulder(v, right));
+            if (!right) far_arm(arm, v);
+            Sprite2D& handle =
+                toy_sheet::add_sprite(arm, "Handle", sheet::body_cell(sheet::handle_row, v),
+                                      point(right ? sheet::rope_hand[at] : sheet::rope_hand_l[at]));
+            // The fist closes over the grip.
+            handle.show_behind_parent = true;
+            handle.emplace_child<Node2D>("Marker").position = point(sheet::handle_marker);
         }
-        hip->emplace_child<Node2D>("Rope_end").position = {0, 90};
+        // Under the feet, which stand at the view's origin.
+        hip->emplace_child<Node2D>("Rope_end").position = Vector2{0, ROPE_END_BELOW_FEET} - hip->position;
     });
     rope_back_ = &emplace_child<Rope>("Rope_back");
     rope_back_->show_behind_parent = true;
@@ -291,7 +339,7 @@ void Skipping_rope_body::take_node(Node& node) {
     auto* sprite = dynamic_cast<Sprite2D*>(&node);
     if (!sprite) return;
     if (node.name() == "Handle") {
-        sprite->self_modulate = color;
+        tint(*sprite);
         handles_sprites.push_back(sprite);
     } else if (node.name() == "Arm_R_rope" || node.name() == "Arm_L_rope") {
         add_skin(*sprite);
@@ -335,7 +383,9 @@ void Skipping_rope_body::update_rope() {
     const bool mirrored = direction.size() > 1 && direction[1].as_text() == "L";
     if (skin_name == "Skin_D" || skin_name == "Skin_U") {
         const bool down = skin_name == "Skin_D";
-        const Vector2 bottom = down ? Vector2{100, 0} : Vector2{-100, 0};
+        // The loop's bottom leans towards the left handle's side, so that it never crosses itself: the
+        // rig keeps the left arm on the right of the picture from behind too.
+        const Vector2 bottom{lm.x >= e.x ? 100.0 : -100.0, 0};
         const std::vector<Rope_point> loop{{lm, {}, -s_r}, {e, bottom, -bottom}, {rm, s_r, {}}};
         // Facing down the rope comes over in front when not behind; facing up, the other way round.
         const bool in_front = down != rope_behind;
@@ -355,15 +405,18 @@ void Skipping_rope_body::update_rope() {
 // ---- Yoyo ----
 
 Yoyo_body::Yoyo_body() : Toy_body("Yoyo_body") {
-    add_to_views([](Node2D& view, int column) {
+    add_to_views([](Node2D& view, int v) {
         Sprite2D& arm =
-            toy_cell(*view.get_node_as<Node2D>("Hip/Torso"), "Arm_yoyo", "arm_yoyo", column, {-45, 10});
+            toy_sheet::add_sprite(*view.get_node_as<Node2D>("Hip/Torso"), "Arm_yoyo",
+                                  sheet::body_cell(sheet::yoyo_arm_stopped_row, v), shoulder(v, true));
         auto& yoyo = arm.emplace_child<AnimatedSprite2D>("Yoyo");
-        yoyo.position = {0, 50};
+        // The string hangs from the hand.
+        yoyo.position = point(sheet::yoyo_hand[static_cast<size_t>(v)]);
+        const art::Rect frame = sheet::yoyo_frame(0);
+        yoyo.offset = Vector2{frame.w / 2.0, frame.h / 2.0} - point(sheet::yoyo_pivot);
         yoyo.sprite_frames = yoyo_frames();
         yoyo.play("spin");
         yoyo.pause();
-        (void)column;
     });
     yoyo_animations_ = &emplace_child<AnimationPlayer>("Yoyo_animations");
     auto spin = looping(SPIN_SECONDS);
@@ -417,13 +470,13 @@ void Yoyo_body::play_animation(const std::string& name) {
 void Yoyo_body::start_rotation() {
     for (AnimatedSprite2D* yoyo : yoyo_sprites)
         yoyo->play();
-    set_row(arms_yoyo_sprites, toy_art::ARM_YOYO_SPIN_Y);
+    set_row(arms_yoyo_sprites, sheet::yoyo_arm_spinning_row * sheet::cell);
 }
 
 void Yoyo_body::stop_rotation() {
     for (AnimatedSprite2D* yoyo : yoyo_sprites)
         yoyo->pause();
-    set_row(arms_yoyo_sprites, toy_art::ARM_YOYO_REST_Y);
+    set_row(arms_yoyo_sprites, sheet::yoyo_arm_stopped_row * sheet::cell);
 }
 
 // ---- Bubble ----
@@ -442,7 +495,7 @@ Bubble::Vec3 lerp(Bubble::Vec3 from, Bubble::Vec3 to, double weight) {
 }  // namespace
 
 Bubble::Bubble() : Node2D("Bubble") {
-    sprite_ = &toy_cell(*this, "Sprite", "bubble", 0);
+    sprite_ = &toy_sheet::add_sprite(*this, "Sprite", sheet::bubble);
     inflate_timer_ = &emplace_child<Timer>("Inflate_timer");
     inflate_timer_->one_shot = true;
     wind_timer_ = &emplace_child<Timer>("Wind_timer");

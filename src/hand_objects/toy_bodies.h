@@ -58,8 +58,11 @@ class Toy_body : public Pimlet_body {
     // Each extra node once, by name, after the rig's own set-up.
     virtual void take_node(Node& node) { (void)node; }
     // Adds the toy's nodes to every view; called by the derived constructor.
-    void add_to_views(const std::function<void(Node2D& view, int column)>& build);
+    // `index` counts the views from "Skin_D" (0) to "Skin_U" (4), as the sheet's columns do.
+    void add_to_views(const std::function<void(Node2D& view, int index)>& build);
+    static constexpr int BACK_VIEW = 4;
     void add_skin(Sprite2D& sprite);
+    void tint(Sprite2D& sprite);
     // The rig's arms or those holding the toy in use.
     void swap_arms(bool on);
     // Shown in place of the rig's arms while in use, which stay hidden through animation changes.
@@ -69,6 +72,8 @@ class Toy_body : public Pimlet_body {
 class Bubble_wand_body : public Toy_body {
   public:
     static constexpr double EMISSION_SECONDS = 0.6;
+    // The wand's ring above the hand that grips it.
+    static constexpr double WAND_RING_Y = -34;
 
     Bubble_wand_body();
 
@@ -101,20 +106,30 @@ class Cuddly_toy_body : public Toy_body {
 
 class Game_console_body : public Toy_body {
   public:
+    // The thumbs press the buttons, a frame every so often, from set-up on.
+    static constexpr double PRESS_SECONDS = 0.25;
+
     Game_console_body();
 
     std::vector<Sprite2D*> arms_console_sprites;
     std::vector<Sprite2D*> console_sprites;
+    int arms_frame = 0;
 
     void set_active(bool on) override;
+    void process(double delta) override;
 
   protected:
     void take_node(Node& node) override;
+
+  private:
+    double frame_time_ = 0;
 };
 
 class Skipping_rope_body : public Toy_body {
   public:
     static constexpr double TURN_SECONDS = 0.6;
+    // The loop's bottom passes just in front of the feet.
+    static constexpr double ROPE_END_BELOW_FEET = 8;
 
     Skipping_rope_body();
 

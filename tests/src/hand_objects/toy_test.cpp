@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "engine/scene/animated_sprite2d.h"
 #include "engine/scene/animation_player.h"
 #include "engine/scene/sprite2d.h"
-#include "hand_objects/toy_art.h"
 #include "hand_objects/toy_bodies.h"
 #include "network/network.h"
 #include "network/rewindable_timer.h"
@@ -21,9 +21,11 @@
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_status.h"
 #include "pimlet/state/pimlet_state.h"
+#include "tools/art/layouts.h"
 #include "utils/load.h"
 #include "utils/prng.h"
 #include "utils/state_machine.h"
+#include "utils/utils.h"
 #include "yard/yard_fixture.h"
 
 namespace {
@@ -461,7 +463,57 @@ TEST_F(Toy_test, StoppingTheYoyoShowsTheRightArmsAndPausesIt) {
     EXPECT_TRUE(body.arms_r_sprites[0]->visible);
     EXPECT_FALSE(body.yoyo_sprites[0]->is_playing());
     EXPECT_TRUE(all_hidden(body.arms_yoyo_sprites));
-    EXPECT_EQ(body.arms_yoyo_sprites[0]->region_rect.position.y, toy_art::ARM_YOYO_REST_Y);
+    EXPECT_EQ(body.arms_yoyo_sprites[0]->region_rect.position.y,
+              art::toys::yoyo_arm_stopped_row * art::toys::cell);
+}
+
+// The thumbs on the console press in turn: the playing arms go through their two frames.
+TEST_F(Toy_test, ThePlayingArmsPressTheConsolesButtons) {
+    Toy& console = add_toy("Game_console");
+    press_action1(1);
+    step();
+    auto& body = dynamic_cast<Game_console_body&>(*console.body());
+    ASSERT_EQ(body.arms_console_sprites.size(), 10u);
+    std::set<double> rows;
+    for (int tick = 0; tick < 60; ++tick) {
+        step();
+        for (const Sprite2D* arm : body.arms_console_sprites)
+            rows.insert(arm->region_rect.position.y);
+    }
+    using namespace art::toys;
+    EXPECT_EQ(rows, (std::set<double>{console_arm_row * cell, (console_arm_row + 1) * cell,
+                                      console_back_arm_row * cell, (console_back_arm_row + 1) * cell}));
+}
+
+// The holder's skin paints its own parts and whitens the rest of the rig, never the toy.
+TEST_F(Toy_test, TheToyKeepsItsColourUnderEveryHoldersSkin) {
+    struct Tinted {
+        const char* key;
+        const char* node;
+        int per_body;  // one a view, the rope's handles two
+    };
+    const Tinted tinted[] = {
+        {"Bubble_wand", "Wand", 5}, {"Cuddly_toy", "Cuddly_toy", 5}, {"Skipping_rope", "Handle", 10}};
+    const Color magenta{1, 0, 1, 1};
+    for (const auto& [key, node, per_body] : tinted) {
+        SCOPED_TRACE(key);
+        Toy& toy = add_toy(key);
+        toy.color = magenta;
+        press_action1(1);
+        step();
+        ASSERT_EQ(toy.pimlet, &yard[1]);
+        toy.body()->set_skin(yard[1].base_body().skin);
+        int found = 0;
+        Utils::apply(*toy.body(), [&](Node& each) {
+            if (each.name() != node) return;
+            ++found;
+            EXPECT_EQ(dynamic_cast<Sprite2D&>(each).self_modulate, magenta);
+        });
+        EXPECT_EQ(found, per_body);
+        yard[1].drop();
+        toy.set_available(false);
+        step();
+    }
 }
 
 // Facing down or up, the whole loop is on one side of the pimlet; from the side, half on each.
@@ -493,6 +545,13 @@ TEST_F(Toy_test, TheRopeIsDrawnInFrontOrBehindByItsView) {
         EXPECT_EQ(body.rope_back().points().size(), c.back);
         const Rope& drawn = c.front ? body.rope_front() : body.rope_back();
         EXPECT_EQ(drawn.polyline().size(), 1 + (drawn.points().size() - 1) * Rope::SEGMENT_STEPS);
+        // Facing down or up the loop runs from the left hand over its bottom to the right one without
+        // crossing itself: the bottom's handle leans back towards the left hand.
+        if (drawn.points().size() == 3) {
+            const Rope_point& left = drawn.points()[0];
+            const Rope_point& bottom = drawn.points()[1];
+            EXPECT_GT((left.position.x - bottom.position.x) * bottom.in.x, 0);
+        }
     }
     // The side view: the loop's bottom at the rope's end, its handles straight down.
     body.update_position("", "R", true);
