@@ -368,6 +368,10 @@ std::string tr(std::string_view key) {
     return App::current().translations().tr(key);
 }
 
+int64_t engine_msec() {
+    return static_cast<int64_t>(App::current().clock().msec());
+}
+
 Config& config() {
     return App::current().config();
 }

@@ -220,3 +220,6 @@ class App {
 
 // The translation of a key in the current App's catalogue.
 std::string tr(std::string_view key);
+
+// Milliseconds on the current App's clock: the wall clock of timings that are not rewound.
+int64_t engine_msec();

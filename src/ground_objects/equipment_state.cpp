@@ -10,14 +10,6 @@
 #include "pimlet/pimlet_status.h"
 #include "utils/debug.h"
 
-namespace {
-
-int64_t wall_msec() {
-    return static_cast<int64_t>(App::current().clock().msec());
-}
-
-}  // namespace
-
 Equipment_state::Equipment_state(std::string id, std::string key, const Fun_source* fun, bool waits_for_place)
     : Pimlet_state(std::move(id)), key_(std::move(key)), fun_(fun), waits_for_place_(waits_for_place) {}
 
@@ -88,7 +80,7 @@ void Equipment_state::start_riding() {
         fun_source = fun_->of(status);
         fun_source->reset();
     }
-    enter_time = wall_msec();
+    enter_time = engine_msec();
     started_riding();
 }
 
@@ -105,7 +97,7 @@ void Equipment_state::exit() {
     riding_ = false;
     disconnect_interact();
     pimlet->status->ground_object = nullptr;
-    pimlet->status->add_time_spent(key_, static_cast<double>(wall_msec() - enter_time));
+    pimlet->status->add_time_spent(key_, static_cast<double>(engine_msec() - enter_time));
 }
 
 void Equipment_state::disable() {

@@ -35,10 +35,6 @@ constexpr double SETTLE_SPEED = 100;
 constexpr double PUSH_REACH = 50;
 constexpr double FULL_PUSH_REACH = 35;
 
-int64_t wall_msec() {
-    return static_cast<int64_t>(App::current().clock().msec());
-}
-
 Vector2 unit_or_zero(Vector2 v) {
     return v.normalized();
 }
@@ -316,7 +312,7 @@ void Ball_state::enter(const Variant& argument) {
 Task<> Ball_state::hold(Ball& held) {
     co_await held.attach(*pimlet);
     holding_ = true;
-    if (walk) enter_time = wall_msec();
+    if (walk) enter_time = engine_msec();
     kick_ = pimlet->control().action1_started.connect(*this, [this] { ball->pimlet_kick(); });
     drop_ = pimlet->control().action2_started.connect(*this, [this] { pimlet->drop(); });
 }
@@ -334,7 +330,7 @@ void Ball_state::exit() {
     pimlet->control().action2_started.disconnect(drop_);
     // A holder released by force leaves the new holder alone.
     if (ball->pimlet == pimlet) ball->detach();
-    if (walk) pimlet->status->add_time_spent("Ball", static_cast<double>(wall_msec() - enter_time));
+    if (walk) pimlet->status->add_time_spent("Ball", static_cast<double>(engine_msec() - enter_time));
 }
 
 void Ball_state::set_speed(double delta, bool animate) {

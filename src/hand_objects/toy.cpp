@@ -30,10 +30,6 @@ constexpr double BUBBLE_START_HEIGHT = 100;
 constexpr double BUBBLE_SPEED = 3;
 constexpr double BUBBLE_WALKING_FACTOR = 3.5;
 
-int64_t engine_msec() {
-    return static_cast<int64_t>(App::current().clock().msec());
-}
-
 template <size_t N>
 Color shared_color(const std::array<Color, N>& colors) {
     return colors[static_cast<size_t>(PRNG::generator(true).randi_range(0, static_cast<int64_t>(N) - 1))];

@@ -9,14 +9,6 @@
 #include "pimlet/pimlet_status.h"
 #include "utils/debug.h"
 
-namespace {
-
-int64_t engine_msec() {
-    return static_cast<int64_t>(App::current().clock().msec());
-}
-
-}  // namespace
-
 double Fun_modifier::get_variation(double units) {
     const double yield = current_fun * units;
     current_fun = current_fun * (1 - variation_speed * units) + variation_speed * units * target_fun;
