@@ -675,25 +675,21 @@ void tree(cairo_t* cr, const Plant_style& style) {
     fill_outlined(cr, trunk);
     if (style.season == Season::WINTER) {
         // Bare branches with snow along them.
-        for (double side : {-1.0, 1.0}) {
-            cairo_move_to(cr, 0, -200);
-            cairo_line_to(cr, side * 90, -330);
-            cairo_line_to(cr, side * 130, -350);
-            cairo_move_to(cr, side * 50, -270);
-            cairo_line_to(cr, side * 30, -400);
-        }
-        cairo_move_to(cr, 0, -220);
-        cairo_line_to(cr, 0, -440);
+        const auto branches = [cr] {
+            for (double side : {-1.0, 1.0}) {
+                cairo_move_to(cr, 0, -200);
+                cairo_line_to(cr, side * 90, -330);
+                cairo_line_to(cr, side * 130, -350);
+                cairo_move_to(cr, side * 50, -270);
+                cairo_line_to(cr, side * 30, -400);
+            }
+            cairo_move_to(cr, 0, -220);
+            cairo_line_to(cr, 0, -440);
+        };
+        // Outlined: drawn wide in ink, then narrower in the trunk's colour.
+        branches();
         stroke(cr, ink, 22);
-        for (double side : {-1.0, 1.0}) {
-            cairo_move_to(cr, 0, -200);
-            cairo_line_to(cr, side * 90, -330);
-            cairo_line_to(cr, side * 130, -350);
-            cairo_move_to(cr, side * 50, -270);
-            cairo_line_to(cr, side * 30, -400);
-        }
-        cairo_move_to(cr, 0, -220);
-        cairo_line_to(cr, 0, -440);
+        branches();
         stroke(cr, trunk, 14);
         for (double side : {-1.0, 1.0}) {
             ellipse(cr, side * 110, -348, 26, 8);

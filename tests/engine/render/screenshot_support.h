@@ -14,7 +14,6 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/tree_drawer.h"
 #include "engine/resources/resource_decoders.h"
-#include "engine/resources/resource_tree.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -70,13 +69,4 @@ inline Surface_ptr draw_and_save(Sdl_display& display, Sdl_renderer& renderer, T
     Surface_ptr image(IMG_Load(file.c_str()));
     EXPECT_NE(image, nullptr) << IMG_GetError();
     return image;
-}
-
-// Textures read as PNG files of the resource tree, by their resource path without the extension.
-inline Texture_source resource_textures(Resource_tree& resources) {
-    return [&resources](const std::string& path) -> std::optional<Byte_array> {
-        Result<std::string> bytes = resources.read(path + ".png", MAX_RESOURCE_FILE_SIZE);
-        if (!bytes) return std::nullopt;
-        return Byte_array(bytes.value().begin(), bytes.value().end());
-    };
 }

@@ -8,6 +8,7 @@
 #include "engine/render/screenshot_support.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
+#include "game_screenshot.h"
 #include "teacher/teacher_body.h"
 #include "test_app.h"
 
@@ -66,20 +67,16 @@ TEST(Teacher_screenshot, DrawsTheTeacherInEveryViewAndPose) {
         app.step();
 
     Driver_allocations_ignored ignored;
-    Sdl_display display;
-    if (Status opened = display.open("Teacher", false); !opened)
+    Game_screenshot shot;
+    if (Status opened = shot.open("Teacher", app.resources()); !opened)
         GTEST_SKIP() << "no display to open: " << opened.message;
-    std::unique_ptr<Renderer> made = display.create_renderer(resource_textures(app.resources()));
-    ASSERT_NE(made, nullptr);
-    auto& renderer = static_cast<Sdl_renderer&>(*made);
-    Tree_drawer drawer;
-    Surface_ptr image = draw_and_save(display, renderer, drawer, app.tree().root(), BACKGROUND, "teacher");
+    SDL_Surface* image = shot.take(app.tree().root(), BACKGROUND, "teacher");
     ASSERT_NE(image, nullptr);
-    const double zoom = SCALE * renderer.letterbox().scale;
+    const double zoom = SCALE * shot.box().scale;
     for (size_t i = 0; i < LINE.size(); ++i) {
         SCOPED_TRACE(LINE[i].animation + " " + LINE[i].updown + LINE[i].leftright);
         // The coat covers a good part of a grown-up's body.
-        EXPECT_GT(coat_pixels(*image, renderer.letterbox(), feet_of(i)), int(1500 * zoom * zoom));
+        EXPECT_GT(coat_pixels(*image, shot.box(), feet_of(i)), int(1500 * zoom * zoom));
     }
 }
 
