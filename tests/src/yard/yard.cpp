@@ -36,9 +36,10 @@ void Yard::build(App& app, const Yard_setup& setup) {
     add_wall(*world, {b.position.x + b.size.x, middle.y}, {thick, b.size.y});
     for (const Rect2& wall : setup.walls)
         add_wall(*world, wall.position, wall.size);
-    ground = &yard.emplace_child<Node>("Ground");
+    ground = &yard.emplace_child<Ground>("Ground");
     add_markers(*ground, "Markers", setup.markers);
     add_markers(*ground, "End_markers", setup.end_markers);
+    ground->gather_markers();
 
     for (size_t i = 0; i < setup.starts.size(); ++i) {
         const std::string name = "Pimlet_" + std::to_string(i);

@@ -8,6 +8,7 @@
 
 #include "engine/core/variant.h"
 #include "engine/physics/physics_world.h"
+#include "level/ground.h"
 #include "pimlet/control/control_kind.h"
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/pimlet.h"
@@ -58,7 +59,7 @@ struct Yard_setup {
 
 struct Yard {
     Physics_world* world = nullptr;
-    Node* ground = nullptr;
+    Ground* ground = nullptr;
     std::vector<Yard_pimlet*> pimlets;
 
     // Under the App's root, the pimlets named, initialised and registered in index order; with peers,
