@@ -362,6 +362,31 @@ TEST_F(Bot_test, ItWalksToAPimletAndSlapsIt) {
     EXPECT_NE(bot().target(), &yard[1]);
 }
 
+TEST_F(Bot_test, ItPicksUpAToyItReaches) {
+    start_yard({{700, 600}, {1800, 1000}, {1800, 200}});
+    Yoyo& yoyo = add_object<Yoyo>({1100, 650});
+    bot().target_chances = {Target_type::HAND_OBJECT};
+    bot().pick_target();
+    ASSERT_EQ(bot().target(), &yoyo);
+    ASSERT_TRUE(step_until([&] { return yard[0].held_object() == &yoyo; }, 8));
+    EXPECT_FALSE(yoyo.available());
+}
+
+// Every piece of equipment full: the bot goes for one anyway and slaps its rider.
+TEST_F(Bot_test, AtFullEquipmentItSlapsTheRider) {
+    start_yard({{700, 500}, {1100, 600}, {1800, 200}});
+    Yard_swing& swing = add_object<Yard_swing>({1100, 600});
+    press_action1(1);
+    ASSERT_EQ(yard[1].ridden_object(), &swing);
+    bot().set_level(1);
+    bot().target_chances = {Target_type::GROUND_OBJECT};
+    bot().pick_target();
+    EXPECT_EQ(bot().target(), &swing);
+    EXPECT_FALSE(bot().target_is_available);
+    ASSERT_TRUE(step_until([&] { return yard[1].status->slaps_received == 1; }, 8));
+    EXPECT_EQ(yard[0].status->slaps_given, 1);
+}
+
 TEST_F(Bot_test, ItsNineSlotSnapshotComesBackWhole) {
     start_yard({{1000, 600}, {1400, 700}, {600, 500}}, 2);
     bot().set_level(1);
