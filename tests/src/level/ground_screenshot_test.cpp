@@ -82,6 +82,17 @@ TEST_F(Ground_screenshot, TheFieldWithItsEquipmentSupportsAndPlants) {
                 EXPECT_GT(c.r + c.g + c.b, 60) << corner.x << ", " << corner.y;
             }
     }
+    // The big support in its tint, under the equipment, in the middle of the field's view.
+    camera->position = views[0].at;
+    camera->zoom = {views[0].zoom, views[0].zoom};
+    SDL_Surface* image = shot.take(test_app.app().tree().root(), BACKGROUND, views[0].name);
+    ASSERT_NE(image, nullptr);
+    const auto& big = *ground->get_node_as<Sprite2D>("Big_support");
+    const Vector2 middle = (big.global_position() - views[0].at) * views[0].zoom + Vector2{960, 540};
+    const Vector2 half = Vector2{200, 80} * views[0].zoom;
+    const double pixels = 4 * half.x * half.y * shot.box().scale * shot.box().scale;
+    EXPECT_GT(count_near(*image, shot.box(), {middle - half, half * 2}, to_sdl(big.modulate), 40),
+              int(0.4 * pixels));
 }
 
 }  // namespace
