@@ -77,6 +77,15 @@ TEST_F(Ground_test, TheFloorFileHoldsEveryPlaceTheGameAddresses) {
                 400)
                 << target->name() << " " << object->name();
 
+    // Every place stands clear of the walls, by more than a pimlet's width.
+    const Ground_layout layout = playground_layout();
+    for (const auto* set : {&layout.object_markers, &layout.markers, &layout.end_markers})
+        for (const auto& [name, at] : *set)
+            for (const Rect2& wall : layout.walls)
+                EXPECT_FALSE(
+                    (Rect2{wall.position - Vector2{60, 60}, wall.size + Vector2{120, 120}}.has_point(at)))
+                    << name;
+
     // The teacher starts inside the school door, beside the line-up's "End".
     EXPECT_LT((g.marker("End_markers", "End")->position - Teacher::START_POSITION).length(), 300);
     EXPECT_EQ(static_cast<const Tile_layer*>(g.get_node("Layer1"))->cell_count(), 30u * 19u);
