@@ -13,6 +13,7 @@
 #include "level/ground_fixture.h"
 #include "level/object_spawner.h"
 #include "level/plant.h"
+#include "level/school.h"
 #include "utils/load.h"
 
 namespace {
@@ -37,6 +38,8 @@ class Ground_screenshot : public Ground_fixture {
             }
         }
         ground->assign_random_positions(equipment, *plants);
+        // The school where the floor file puts it, its door over the doorway the walls leave.
+        world->add_child(make_school()).set_property("position", ground->school_position);
         camera = &world->emplace_child<Camera2D>("Camera");
     }
 
