@@ -272,16 +272,12 @@ TEST_F(Objectives_judgement_test, FunPushedByTheHostComesBackAfterARewind) {
 TEST(Objectives_network_test, TheHostsClosingFunSurvivesAGuestsRewind) {
     Yard_net yard(2, slow_lossy_link(5, 0));
     ASSERT_TRUE(yard.start());
-    yard.net.step(20);
-    // The guest's player keeps moving, so that the host merges its inputs from before the bonus.
-    yard.press(1, Input_event::key(SDLK_d));
-    yard.net.step(3);
-    yard.net.on(0, [&] { yard.yards[0][1].push_fun(200); });
+    // The guest's player keeps turning, so that the host merges inputs from before the bonus after it.
     for (int tick = 0; tick < 60; ++tick) {
-        if (tick % 10 == 0) yard.press(1, Input_event::key(SDLK_w, tick % 20 == 0));
+        yard.press(1, Input_event::key(tick % 4 < 2 ? SDLK_w : SDLK_s, tick % 2 == 0));
+        if (tick == 30) yard.net.on(0, [&] { yard.yards[0][1].push_fun(200); });
         yard.net.step();
     }
-    yard.press(1, Input_event::key(SDLK_d, false));
     yard.net.step(3 * App::PHYSICS_TICKS_PER_SECOND);
     EXPECT_EQ(yard.net.on(0, [&] { return yard.yards[0][1].status->fun; }), 200);
     EXPECT_EQ(yard.net.on(1, [&] { return yard.yards[1][1].status->fun; }), 200);
