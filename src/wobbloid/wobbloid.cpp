@@ -149,6 +149,7 @@ Result<std::map<int, bool>> Wobbloid::read_collection(const Variant& stored) {
 
 void Wobbloid::load_from_file() {
     owned.clear();
+    keeps_stored_value_ = false;
     ConfigFile& file = config().savegame;
     if (!file.has_section_key(SECTION, KEY)) return;
     Result<std::map<int, bool>> collection = read_collection(file.get_value(SECTION, KEY));
