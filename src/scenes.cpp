@@ -8,6 +8,8 @@
 #include "hand_objects/ball.h"
 #include "hand_objects/toy.h"
 #include "hand_objects/toy_bodies.h"
+#include "level/playground.h"
+#include "level/playground_splitscreen.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/titles.h"
@@ -33,6 +35,8 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("ground_objects/swing/swing", {}, [](const Loaded_files&) { return make_swing_scene(); });
     scenes.add("ui/success_bar", {}, [](const Loaded_files&) { return std::make_unique<Success_bar>(); });
     register_dialog_scene(scenes);
+    register_playground_scenes(scenes);
+    register_playground_splitscreen_scene(scenes);
     register_title_screen(scenes);
     register_main_menu(scenes);
     register_support_button(scenes);

@@ -173,17 +173,21 @@ Result<Loaded_scene> Load::scene(std::string_view name) const {
     return Loaded_scene{std::string(name), entry->build, files.take()};
 }
 
-Node* Load::open_main_scene(std::string_view name) {
-    App& app = App::current();
-    if (app.scenes().find(name) == nullptr) return nullptr;
+std::unique_ptr<Node> Load::instance(std::string_view name) {
     Result<Loaded_scene> loaded = scene(name);
     if (!loaded) {
         debug().print("ERROR: could not load scene ", name, ": ", loaded.message());
         return nullptr;
     }
-    std::unique_ptr<Node> instance = instantiate(loaded.value());
-    if (!instance) return nullptr;
-    return &app.tree().root().add_child(std::move(instance));
+    return instantiate(loaded.value());
+}
+
+Node* Load::open_main_scene(std::string_view name) {
+    App& app = App::current();
+    if (app.scenes().find(name) == nullptr) return nullptr;
+    std::unique_ptr<Node> built = instance(name);
+    if (!built) return nullptr;
+    return &app.tree().root().add_child(std::move(built));
 }
 
 Status Load::load_resource_pack(std::string_view name) {

@@ -1,0 +1,241 @@
+#include "level/playground.h"
+
+#include <algorithm>
+
+#include "app.h"
+#include "engine/resources/scene_registry.h"
+#include "engine/scene/camera2d.h"
+#include "engine/scene/canvas_layer.h"
+#include "games/game.h"
+#include "ground_objects/ground_object.h"
+#include "hand_objects/ball.h"
+#include "hand_objects/hand_object.h"
+#include "level/ground.h"
+#include "network/network.h"
+#include "pimlet/control/control_kind.h"
+#include "pimlet/pimlet.h"
+#include "pimlet/pimlet_skin.h"
+#include "teacher/teacher.h"
+#include "ui/camera.h"
+#include "ui/hud.h"
+#include "ui/music.h"
+#include "ui/start_counter.h"
+#include "utils/debug.h"
+#include "utils/input_info.h"
+#include "utils/load.h"
+#include "utils/prng.h"
+
+namespace {
+
+constexpr const char* GROUND_SCENE = "level/ground";
+constexpr const char* SCHOOL_SCENE = "level/school";
+constexpr double INTRO_FADE_TO_AMBIENT = 1.0;
+
+template <class T>
+T* take_as(std::unique_ptr<Node>& node) {
+    return dynamic_cast<T*>(node.get());
+}
+
+double mix(double from, double to, double ratio) {
+    return from + (to - from) * ratio;
+}
+
+// The scene's node when it is registered, else a bare stand-in of that name.
+template <class T>
+std::unique_ptr<Node> scene_or_bare(const char* path, const char* name) {
+    if (App::current().scenes().find(path)) {
+        std::unique_ptr<Node> built = load().instance(path);
+        if (take_as<T>(built)) {
+            built->set_name(name);
+            return built;
+        }
+    }
+    return std::make_unique<T>(name);
+}
+
+void remember(std::vector<std::string>& types, const std::string& type) {
+    if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+}
+
+}  // namespace
+
+void build_playground_nodes(Playground& playground) {
+    playground.y_sort_enabled = true;
+    playground.ground = static_cast<Ground*>(
+        &playground.add_child(scene_or_bare<Ground>(GROUND_SCENE, "Ground")));
+    // Drawn under everything that stands on it.
+    playground.ground->z_index = -1;
+    playground.school = static_cast<Node2D*>(&playground.add_child(scene_or_bare<Node2D>(SCHOOL_SCENE, "School")));
+    const std::pair<Node2D**, const char*> folders[] = {{&playground.pimlet_list, "Pimlets"},
+                                                         {&playground.objects, "Objects"},
+                                                         {&playground.plants, "Plants"},
+                                                         {&playground.scenery, "Scenery"}};
+    for (const auto& [folder, name] : folders) {
+        *folder = &playground.emplace_child<Node2D>(name);
+        (*folder)->y_sort_enabled = true;
+    }
+    playground.canvas_layer = &playground.emplace_child<CanvasLayer>("CanvasLayer");
+    playground.canvas_layer->emplace_child<Hud>("HUD");
+    playground.start_counter = &playground.canvas_layer->emplace_child<Start_counter>();
+    playground.emplace_child<Camera2D>("Global_camera");
+}
+
+Playground::Playground(std::string name) : Node2D(std::move(name)) {}
+
+Playground::~Playground() = default;
+
+Game* Playground::game() const {
+    return dynamic_cast<Game*>(parent());
+}
+
+void Playground::ready() {
+    playground = this;
+    if (huds.empty()) {
+        if (Hud* hud = canvas_layer ? canvas_layer->get_node_as<Hud>("HUD") : nullptr) huds.push_back(hud);
+    }
+    if (!huds.empty()) huds[0]->game = game();
+    if (start_counter) start_counter->over.connect(*this, [this] { counter_over.emit(); });
+}
+
+// ---- The steps ----
+
+void Playground::init_self() {
+    music().fade_to_ambient(INTRO_FADE_TO_AMBIENT);
+    input_info().set_mouse_mode(Input_info::Mouse_mode::HIDDEN);
+    // The mode fades the playground in.
+    modulate = {0, 0, 0, 1};
+    if (!huds.empty()) huds[0]->visible = false;
+    if (!debug().GLOBAL_VIEW) {
+        if (Node* global = get_node("Global_camera")) global->queue_free();
+    }
+}
+
+void Playground::init_teacher() {
+    std::unique_ptr<Node> built = load().instance(TEACHER_SCENE);
+    if (!take_as<Teacher>(built)) built = make_teacher_scene();
+    teacher = static_cast<Teacher*>(&playground->add_child(std::move(built)));
+    teacher->ground = ground;
+    teacher->pimlet_list = pimlet_list;
+    network().register_object(*teacher);
+    teacher->init();
+    teacher->visible = false;
+}
+
+Pimlet& Playground::new_pimlet() {
+    std::unique_ptr<Node> built = load().instance(PIMLET_SCENE);
+    if (!take_as<Pimlet>(built)) built = make_pimlet_scene();
+    auto& pimlet = static_cast<Pimlet&>(pimlet_list->add_child(std::move(built)));
+    if (Game* running = game()) pimlet.game_flags = running->flags;
+    return pimlet;
+}
+
+Pimlet& Playground::add_peer_pimlet(const Peer& peer, int local_index, bool bot_control, Set& names_taken) {
+    Pimlet& pimlet = new_pimlet();
+    if (local_index >= 0) {
+        players.at(static_cast<size_t>(local_index)) = &pimlet;
+        huds.at(static_cast<size_t>(local_index))->init(pimlet);
+    }
+    pimlet.update_name(peer.pimlet_name);
+    // Provisional: the mode hands the players their controls once it lets the pimlets out.
+    std::unique_ptr<Pimlet_control> control;
+    if (bot_control && game()) {
+        control = game()->make_bot_control();
+    } else {
+        control = make_control(Control_kind::REMOTE);
+    }
+    pimlet.init(std::move(control), std::make_shared<Pimlet_skin>(peer.skin));
+    pimlet.collision_layer &= ~Pimlet::PIMLET_LAYER;
+    pimlet.collision_mask &= ~Pimlet::PIMLET_LAYER;
+    network().register_object(pimlet);
+    pimlet.set_peer(peer.id);
+    names_taken.insert(peer.pimlet_name);
+    return pimlet;
+}
+
+void Playground::init_peers(Set& names_taken) {
+    players.assign(static_cast<size_t>(nb_local_players), nullptr);
+    std::vector<std::shared_ptr<Peer>> peers = network().peers();
+    std::stable_sort(peers.begin(), peers.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    const bool host = network().is_server();
+    for (const std::shared_ptr<Peer>& peer : peers)
+        add_peer_pimlet(*peer, network().is_self(peer->id) ? 0 : -1, host, names_taken);
+}
+
+void Playground::add_spawned(Synced_object& object, const std::string& type, bool is_toy) {
+    network().register_object(object);
+    remember(is_toy ? toy_types : equipment_types, type);
+}
+
+void Playground::init_objects() {
+    // Filled in with the object spawner.
+}
+
+void Playground::hand_out_toys(const std::vector<Hand_object*>& toys) {
+    std::vector<Pimlet*> pimlets;
+    for (const auto& child : pimlet_list->children()) {
+        if (auto* pimlet = dynamic_cast<Pimlet*>(child.get())) pimlets.push_back(pimlet);
+    }
+    for (Hand_object* toy : toys) {
+        if (auto* ball = dynamic_cast<Ball*>(toy)) {
+            Node2D* marker = PRNG::random_element(ground->target_markers, nullptr, true);
+            ball->init(marker ? marker->global_position() : Vector2{});
+            continue;
+        }
+        if (pimlets.empty()) continue;
+        // There are always fewer toys than pimlets, so a free pimlet is found.
+        Pimlet* holder = nullptr;
+        do {
+            holder = PRNG::random_element(pimlets, nullptr, true);
+        } while (holder->held_object());
+        holder->assign_object(*toy);
+    }
+}
+
+void Playground::init_player() {
+    if (players.empty() || !players[0]) return;
+    players[0]->init_camera();
+    cameras.assign(static_cast<size_t>(nb_local_players), nullptr);
+    cameras[0] = players[0]->camera;
+}
+
+void Playground::init_season() {
+    // Filled in with the season's decorations and effects.
+}
+
+void Playground::start_start_counter() {
+    if (start_counter) start_counter->start();
+}
+
+void Playground::display(const std::string& message) {
+    if (start_counter) start_counter->display(message);
+}
+
+void Playground::zoom_in(double ratio) {
+    for (Camera* camera : cameras) {
+        if (camera) camera->set_zoom(mix(START_ZOOM, default_zoom, ratio));
+    }
+}
+
+void Playground::zoom_out(double ratio) {
+    for (size_t i = 0; i < cameras.size() && i < players.size(); ++i) {
+        if (cameras[i] && players[i] && !players[i]->is_player())
+            cameras[i]->set_zoom(mix(default_zoom, START_ZOOM, ratio));
+    }
+}
+
+void Playground::shake_camera() {
+    for (Camera* camera : cameras) {
+        if (camera) camera->shake(SHAKE_STRENGTH, SHAKE_SECONDS);
+    }
+}
+
+void register_playground_scenes(Scene_registry& scenes) {
+    scenes.add(Playground::SCENE, {}, [](const Loaded_files&) {
+        auto playground = std::make_unique<Playground>();
+        build_playground_nodes(*playground);
+        return playground;
+    });
+    scenes.add(Playground::HUD_SCENE, {}, [](const Loaded_files&) { return std::make_unique<Hud>("HUD"); });
+    scenes.add(Hud_splitscreen::SCENE, {},
+               [](const Loaded_files&) { return std::make_unique<Hud_splitscreen>("HUD"); });
+}
