@@ -8,8 +8,11 @@
 #include "hand_objects/ball.h"
 #include "hand_objects/toy.h"
 #include "hand_objects/toy_bodies.h"
+#include "level/butterflies.h"
+#include "level/fall_leaves.h"
 #include "level/playground.h"
 #include "level/playground_splitscreen.h"
+#include "level/snow.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/titles.h"
@@ -66,4 +69,9 @@ void register_scenes(Scene_registry& scenes) {
                [](const Loaded_files&) { return make_spring_rider_scene(); });
     scenes.add("ground_objects/merry_go_round/merry_go_round", {},
                [](const Loaded_files&) { return make_merry_go_round_scene(); });
+
+    // The seasons' ambient effects.
+    scenes.add("level/butterflies", {}, [](const Loaded_files&) { return make_butterflies_scene(); });
+    scenes.add("level/fall_leaves", {}, [](const Loaded_files&) { return make_fall_leaves_scene(); });
+    scenes.add("level/snow", {}, [](const Loaded_files&) { return make_snow_scene(); });
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/task.h"
 #include "hand_objects/hand_object.h"
+#include "level/game_zone_listener.h"
 #include "pimlet/state/pimlet_state.h"
 
 class Fun_modifier;
@@ -16,7 +17,7 @@ class Sprite2D;
 // The toy that moves by itself: a rolling body on the ground whose drawing rises by a simulated height,
 // falls and bounces. Feet push it, a fast one makes a pimlet cry; held, it is dribbled in front of the
 // feet and kicked with the first action. Offline games only.
-class Ball : public Hand_object {
+class Ball : public Hand_object, public Game_zone_listener {
   public:
     enum BSnap {
         COLLISIONS,
@@ -63,7 +64,7 @@ class Ball : public Hand_object {
     void get_kick(Pimlet& pimlet, double delta);
     void get_collisions();
     // Out of the game zone: back on the nearest of these, its motion kept.
-    void on_game_zone_exited(const std::vector<Vector2>& target_markers);
+    void on_game_zone_exited(const std::vector<Vector2>& target_markers) override;
 
     std::string object_id() const override { return "Ball"; }
     std::string get_state(const Pimlet& pimlet) const override;

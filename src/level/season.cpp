@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "app.h"
 #include "engine/os/os.h"
+#include "engine/scene/canvas_item.h"
+#include "engine/scene/scene_tree.h"
+#include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/load.h"
 
@@ -40,4 +44,29 @@ void Season::ready() {
     debug().print("Date ", date, ": ", SEASONS[value], ", holiday ", HOLIDAYS[holiday - NONE]);
     // Summer looks are the base resources themselves.
     if (value != SUMMER) (void)load().load_resource_pack(SEASONS[value]);
+    draw_menu_hue();
+    // The playground scenes are preloaded from here, after the pack, once the game frame offers it.
+}
+
+void Season::draw_menu_hue() {
+    Random_generator& local = App::current().local_random();
+    if (holiday == HALLOWEEN) {
+        config().init_hue(local.randf_range(0.03, 0.12));
+    } else if (holiday == CHRISTMAS) {
+        const bool green = local.randi_range(0, 1) == 1;
+        config().init_hue(green ? local.randf_range(0.22, 0.43) : local.randf_range(0.0, 0.05));
+    }
+}
+
+void Season::init() {
+    const struct {
+        const char* group;
+        Holiday holiday;
+    } groups[] = {{"Halloween", HALLOWEEN}, {"Christmas", CHRISTMAS}, {"Easter", EASTER}};
+    if (!tree()) return;
+    for (const auto& group : groups) {
+        for (Node* node : tree()->get_nodes_in_group(group.group)) {
+            if (auto* item = dynamic_cast<CanvasItem*>(node)) item->visible = holiday == group.holiday;
+        }
+    }
 }

@@ -21,7 +21,14 @@ class Season : public Node {
     static Value season_of(int date);
     static Holiday holiday_of(int date);
 
+    // Shows the holiday decorations of the scene tree (the groups "Halloween", "Christmas" and "Easter")
+    // of this run's holiday and hides the others.
+    void init();
+
     void ready() override;
+
+  private:
+    void draw_menu_hue();
 };
 
 // The Season service of the App that is stepping.

@@ -38,6 +38,8 @@ class Music : public Node, public Track_source {
     static Stream_loader resource_loader(const Resource_tree& tree, const Decoder_registry& decoders);
     static std::string music_path(std::string_view name);
     static std::string sound_path(std::string_view name);
+    // A sound effect by its file name, through the same loader as the music; null when it cannot be had.
+    std::shared_ptr<const Pcm> load_sound(std::string_view name) const { return loader_(sound_path(name)); }
 
     void click();
     void start_title_track();

@@ -138,6 +138,7 @@ void Config::resume_game() {
 }
 
 void Config::init_hue(double hue) {
+    menu_hue = hue;
     const Color full = Color::from_hsv(hue, 1, 1);
     menu_color = Color::from_hsv(hue, 0.21, 0.89);
     button_pressed_color = Color{full.r, full.g, full.b, 2.0 / 3.0};

@@ -41,6 +41,7 @@ class Config : public Node {
     Platform* platform = nullptr;
     bool use_default_network = false;
 
+    double menu_hue = 0;  // the hue the palette below was made from
     Color menu_color;
     Color button_pressed_color;
     Color button_hover_color;
