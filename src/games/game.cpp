@@ -29,8 +29,11 @@ Game::Game(std::string name) : Physics_world(std::move(name)) {}
 Game::~Game() = default;
 
 void Game::preload_scenes() {
-    load().load_background(PLAYGROUND_SCENE);
-    load().load_background(PLAYGROUND_SPLITSCREEN_SCENE);
+    // Loaded at once, not in the background: a screen switch cancels the background loads it does not take.
+    for (const char* scene : {PLAYGROUND_SCENE, PLAYGROUND_SPLITSCREEN_SCENE}) {
+        if (Result<Loaded_scene> loaded = load().scene(scene); !loaded)
+            debug().print("ERROR: could not load scene ", scene, ": ", loaded.message());
+    }
 }
 
 void Game::update_config() {
@@ -43,7 +46,8 @@ void Game::init(bool splitscreen) {
     update_config();
     load().load_background(MAIN_MENU);
     nb_local_players = splitscreen ? 2 : 1;
-    std::unique_ptr<Node> built = load().instance(splitscreen ? PLAYGROUND_SPLITSCREEN_SCENE : PLAYGROUND_SCENE);
+    std::unique_ptr<Node> built =
+        load().instance(splitscreen ? PLAYGROUND_SPLITSCREEN_SCENE : PLAYGROUND_SCENE);
     if (!dynamic_cast<Playground*>(built.get())) {
         debug().check(false, full_id(), " has no playground");
         return;
@@ -168,7 +172,8 @@ Task<> Game::exit_menu(bool gamepad_disconnected) {
     exit_dialog_life_ = dialog.life();
     dialog.add_message(tr(gamepad_disconnected ? "GAMEPAD_DISCONNECTED" : "WANNA_EXIT"));
     if (gamepad_disconnected)
-        input_info().gamepad_connected.connect(dialog, [&dialog] { dialog._on_cancel_pressed(); }, true);
+        input_info().gamepad_connected.connect(
+            dialog, [&dialog] { dialog._on_cancel_pressed(); }, true);
     const bool leave = co_await dialog.ok();
     if (alive.expired()) co_return;
     exit_dialog_ = nullptr;

@@ -10,7 +10,13 @@
 #include "ground_objects/ground_object.h"
 #include "hand_objects/ball.h"
 #include "hand_objects/hand_object.h"
+#include "level/butterflies.h"
+#include "level/fall_leaves.h"
 #include "level/ground.h"
+#include "level/holiday_decorations.h"
+#include "level/school.h"
+#include "level/season.h"
+#include "level/snow.h"
 #include "network/network.h"
 #include "pimlet/control/control_kind.h"
 #include "pimlet/pimlet.h"
@@ -28,8 +34,9 @@
 namespace {
 
 constexpr const char* GROUND_SCENE = "level/ground";
-constexpr const char* SCHOOL_SCENE = "level/school";
 constexpr double INTRO_FADE_TO_AMBIENT = 1.0;
+// The corners of the field, out of the way of play.
+const std::vector<Vector2> HOLIDAY_PLACES = {{-500, -1700}, {5000, -1700}, {-700, 1900}, {4900, 2000}};
 
 template <class T>
 T* take_as(std::unique_ptr<Node>& node) {
@@ -61,19 +68,20 @@ void remember(std::vector<std::string>& types, const std::string& type) {
 
 void build_playground_nodes(Playground& playground) {
     playground.y_sort_enabled = true;
-    playground.ground = static_cast<Ground*>(
-        &playground.add_child(scene_or_bare<Ground>(GROUND_SCENE, "Ground")));
+    playground.ground =
+        static_cast<Ground*>(&playground.add_child(scene_or_bare<Ground>(GROUND_SCENE, "Ground")));
     // Drawn under everything that stands on it.
     playground.ground->z_index = -1;
-    playground.school = static_cast<Node2D*>(&playground.add_child(scene_or_bare<Node2D>(SCHOOL_SCENE, "School")));
+    playground.school = &static_cast<School&>(playground.add_child(make_school()));
     const std::pair<Node2D**, const char*> folders[] = {{&playground.pimlet_list, "Pimlets"},
-                                                         {&playground.objects, "Objects"},
-                                                         {&playground.plants, "Plants"},
-                                                         {&playground.scenery, "Scenery"}};
+                                                        {&playground.objects, "Objects"},
+                                                        {&playground.plants, "Plants"},
+                                                        {&playground.scenery, "Scenery"}};
     for (const auto& [folder, name] : folders) {
         *folder = &playground.emplace_child<Node2D>(name);
         (*folder)->y_sort_enabled = true;
     }
+    add_holiday_decorations(*playground.scenery, HOLIDAY_PLACES);
     playground.canvas_layer = &playground.emplace_child<CanvasLayer>("CanvasLayer");
     playground.canvas_layer->emplace_child<Hud>("HUD");
     playground.start_counter = &playground.canvas_layer->emplace_child<Start_counter>();
@@ -199,7 +207,24 @@ void Playground::init_player() {
 }
 
 void Playground::init_season() {
-    // Filled in with the season's decorations and effects.
+    season().init();
+    std::unique_ptr<Node> effect;
+    switch (season().value) {
+        case Season::FALL:
+            effect = load().instance("level/fall_leaves");
+            if (auto* leaves = take_as<Fall_leaves>(effect)) leaves->init();
+            break;
+        case Season::WINTER:
+            effect = load().instance("level/snow");
+            if (auto* snow = take_as<Snow>(effect)) snow->init();
+            break;
+        case Season::SPRING:
+            effect = load().instance("level/butterflies");
+            if (auto* butterflies = take_as<Butterflies>(effect)) butterflies->init();
+            break;
+        case Season::SUMMER: break;
+    }
+    if (effect) playground->add_child(std::move(effect));
 }
 
 void Playground::start_start_counter() {

@@ -16,6 +16,7 @@ class Ground_object;
 class Hand_object;
 class Hud;
 class Peer;
+class School;
 class Pimlet;
 class Scene_registry;
 class Start_counter;
@@ -40,7 +41,7 @@ class Playground : public Node2D {
     ~Playground() override;
 
     Ground* ground = nullptr;
-    Node2D* school = nullptr;
+    School* school = nullptr;
     Node2D* pimlet_list = nullptr;
     Node2D* objects = nullptr;
     Node2D* plants = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/containers.h"
 #include "games/game.h"
 #include "level/ground.h"
+#include "level/school.h"
 #include "network/network.h"
 #include "pimlet/pimlet.h"
 #include "teacher/teacher.h"
@@ -94,8 +95,8 @@ void Playground_splitscreen::init_player() {
 
 void Playground_splitscreen::start() {
     playground = world;
-    const std::vector<Node*> shared = {ground,  school, pimlet_list, teacher, objects,
-                                       plants, scenery, canvas_layer};
+    const std::vector<Node*> shared = {ground,  school, pimlet_list, teacher,
+                                       objects, plants, scenery,     canvas_layer};
     for (Node* node : shared)
         move_to(node, *world);
     auto& layer = emplace_child<CanvasLayer>("CanvasLayer");

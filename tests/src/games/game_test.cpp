@@ -62,7 +62,10 @@ TEST(Game_registration, EveryMachineRegistersInOneOrder) {
     const std::vector<Case> cases = {
         {"solo", 1, false, {"network", "game", "teacher", "player 1", "bot x14"}},
         {"split screen", 1, true, {"game", "teacher", "player 1", "player 2", "bot x13"}},
-        {"online, 3 peers", 3, false, {"network", "game", "teacher", "player 1", "player 2", "player 3", "bot x12"}},
+        {"online, 3 peers",
+         3,
+         false,
+         {"network", "game", "teacher", "player 1", "player 2", "player 3", "bot x12"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +73,8 @@ TEST(Game_registration, EveryMachineRegistersInOneOrder) {
         std::vector<Test_game*> games;
         if (c.machines == 1) {
             games.push_back(net.on(0, [&] {
-                return c.splitscreen ? start_splitscreen_test_game(net.app(0)) : start_solo_test_game(net.app(0));
+                return c.splitscreen ? start_splitscreen_test_game(net.app(0))
+                                     : start_solo_test_game(net.app(0));
             }));
         } else {
             games = start_online_test_game(net);

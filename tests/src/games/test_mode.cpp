@@ -68,7 +68,8 @@ void Test_game::let_out(Pimlet& pimlet) {
         return;
     }
     if (!host) {
-        if (auto* remote = dynamic_cast<Pimlet_control_remote*>(&pimlet.control())) remote->is_remote_bot = true;
+        if (auto* remote = dynamic_cast<Pimlet_control_remote*>(&pimlet.control()))
+            remote->is_remote_bot = true;
     }
 }
 
@@ -93,7 +94,8 @@ std::vector<Array> Test_game::object_state() const {
     if (!playground) return out;
     if (playground->teacher) out.push_back(playground->teacher->save_snapshot());
     for (const auto& child : playground->objects->children()) {
-        if (auto* object = dynamic_cast<Timeline_object*>(child.get())) out.push_back(object->save_snapshot());
+        if (auto* object = dynamic_cast<Timeline_object*>(child.get()))
+            out.push_back(object->save_snapshot());
     }
     return out;
 }
