@@ -10,6 +10,7 @@
 #include "hand_objects/toy_bodies.h"
 #include "level/butterflies.h"
 #include "level/fall_leaves.h"
+#include "level/ground_layout.h"
 #include "level/playground.h"
 #include "level/playground_splitscreen.h"
 #include "level/snow.h"
@@ -49,18 +50,19 @@ void register_scenes(Scene_registry& scenes) {
     register_statistics_scene(scenes);
     register_wobbloid_menu_scene(scenes);
     register_credits_menu_scene(scenes);
-    scenes.add("hand_objects/ball", {}, [](const Loaded_files&) { return std::make_unique<Ball>(); });
-    scenes.add("hand_objects/bubble_wand", {},
-               [](const Loaded_files&) { return std::make_unique<Bubble_wand>(); });
+    // Each toy also under "<toy>/<toy>", the path the object spawner names it by.
+    auto add_toy = [&scenes](const std::string& toy, const Scene_builder& build) {
+        scenes.add("hand_objects/" + toy, {}, build);
+        scenes.add("hand_objects/" + toy + "/" + toy, {}, build);
+    };
+    add_toy("ball", [](const Loaded_files&) { return std::make_unique<Ball>(); });
+    add_toy("bubble_wand", [](const Loaded_files&) { return std::make_unique<Bubble_wand>(); });
     scenes.add("hand_objects/bubble_wand/bubble", {},
                [](const Loaded_files&) { return std::make_unique<Bubble>(); });
-    scenes.add("hand_objects/cuddly_toy", {},
-               [](const Loaded_files&) { return std::make_unique<Cuddly_toy>(); });
-    scenes.add("hand_objects/game_console", {},
-               [](const Loaded_files&) { return std::make_unique<Game_console>(); });
-    scenes.add("hand_objects/skipping_rope", {},
-               [](const Loaded_files&) { return std::make_unique<Skipping_rope>(); });
-    scenes.add("hand_objects/yoyo", {}, [](const Loaded_files&) { return std::make_unique<Yoyo>(); });
+    add_toy("cuddly_toy", [](const Loaded_files&) { return std::make_unique<Cuddly_toy>(); });
+    add_toy("game_console", [](const Loaded_files&) { return std::make_unique<Game_console>(); });
+    add_toy("skipping_rope", [](const Loaded_files&) { return std::make_unique<Skipping_rope>(); });
+    add_toy("yoyo", [](const Loaded_files&) { return std::make_unique<Yoyo>(); });
 
     // Equipment: see-saw, spring rider and merry-go-round.
     scenes.add("ground_objects/see_saw/see_saw", {},
@@ -74,4 +76,5 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("level/butterflies", {}, [](const Loaded_files&) { return make_butterflies_scene(); });
     scenes.add("level/fall_leaves", {}, [](const Loaded_files&) { return make_fall_leaves_scene(); });
     scenes.add("level/snow", {}, [](const Loaded_files&) { return make_snow_scene(); });
+    register_ground_scenes(scenes);
 }

@@ -51,6 +51,21 @@ class Item_canvas final : public Canvas {
     Vector2 text_size(const std::string& font, int size, std::string_view text) override {
         return renderer_.text_size(font, size, text);
     }
+    std::optional<Rect2> visible_rect() const override {
+        const Transform2D to_local = base_.transform.affine_inverse();
+        const Rect2& clip = base_.clip;
+        const Vector2 corners[] = {clip.position,
+                                   {clip.position.x + clip.size.x, clip.position.y},
+                                   clip.position + clip.size,
+                                   {clip.position.x, clip.position.y + clip.size.y}};
+        Vector2 low = to_local.xform(corners[0]), high = low;
+        for (const Vector2& corner : corners) {
+            const Vector2 p = to_local.xform(corner);
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        return Rect2{low, high - low};
+    }
 
     void draw_texture_rect(const std::string& texture, Rect2 source, Rect2 dest, bool flip_h, bool flip_v,
                            Color color) override {

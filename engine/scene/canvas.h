@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ class Canvas {
     // Zero when the texture cannot be loaded.
     virtual Vector2 texture_size(const std::string& texture) = 0;
     virtual Vector2 text_size(const std::string& font, int size, std::string_view text) = 0;
+    // The part of the item's own space that can reach the screen, when the canvas knows it: large items
+    // skip what lies outside.
+    virtual std::optional<Rect2> visible_rect() const { return std::nullopt; }
 
     virtual void draw_texture_rect(const std::string& texture, Rect2 source, Rect2 dest, bool flip_h = false,
                                    bool flip_v = false, Color color = {1, 1, 1, 1}) = 0;

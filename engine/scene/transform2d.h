@@ -25,6 +25,14 @@ struct Transform2D {
         return {basis_xform(inner.x_axis), basis_xform(inner.y_axis), xform(inner.origin)};
     }
     double determinant() const { return x_axis.x * y_axis.y - x_axis.y * y_axis.x; }
+    // The map undoing this one; a flat map (determinant 0) has none and gives the identity.
+    Transform2D affine_inverse() const {
+        const double det = determinant();
+        if (det == 0) return {};
+        const Vector2 inv_x{y_axis.y / det, -x_axis.y / det};
+        const Vector2 inv_y{-y_axis.x / det, x_axis.x / det};
+        return {inv_x, inv_y, -(inv_x * origin.x + inv_y * origin.y)};
+    }
     // How much lengths grow on average: widths of lines follow it.
     double average_scale() const { return std::sqrt(std::abs(determinant())); }
     bool operator==(const Transform2D& o) const = default;
