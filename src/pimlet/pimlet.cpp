@@ -15,6 +15,7 @@
 #include "network/rewindable_timer.h"
 #include "network/timeline.h"
 #include "pimlet/control/pimlet_control.h"
+#include "pimlet/control/pimlet_control_bot.h"
 #include "pimlet/control/pimlet_control_player.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/objectives.h"
@@ -254,8 +255,9 @@ Pimlet_body& Pimlet::base_body() const {
 }
 
 bool Pimlet::is_player() const {
-    // A bot standing in for a player counts too, once the bot control exists.
-    return dynamic_cast<const Pimlet_control_player*>(control_ptr) != nullptr;
+    if (dynamic_cast<const Pimlet_control_player*>(control_ptr)) return true;
+    // A bot standing in for a player.
+    return is_bot_player && dynamic_cast<const Pimlet_control_bot*>(control_ptr);
 }
 
 bool Pimlet::same_team(const Pimlet& other) const {
@@ -519,14 +521,19 @@ void Pimlet::step(double seconds) {
         debug_line_shown_ = !debug_line_shown_;
         path_to_target->visible = debug_line_shown_;
     }
-    // The bot control gives its target here once it exists.
-    if (debug_line_shown_) path_to_target->points[1] = {};
+    if (debug_line_shown_) path_to_target->points[1] = bot_target_offset();
     states_->physics_step(seconds);
     blink();
     control_ptr->physics_step(seconds);
     place_hand();
     place_overlay();
     status->physics_process(seconds);
+}
+
+Vector2 Pimlet::bot_target_offset() const {
+    const auto* bot = dynamic_cast<const Pimlet_control_bot*>(control_ptr);
+    const auto* goal = bot ? dynamic_cast<const Node2D*>(bot->target()) : nullptr;
+    return goal ? goal->global_position() - global_position() : Vector2{};
 }
 
 void Pimlet::blink() {

@@ -197,6 +197,8 @@ class Pimlet : public Character_body2d,
     void build();
     void step(double seconds);
     void blink();
+    // Where a bot control heads, from here; zero for any other control.
+    Vector2 bot_target_offset() const;
     void place_hand();
     void place_overlay();
     void push_position();

@@ -16,8 +16,11 @@ class See_saw_state : public Equipment_state {
 
     See_saw* see_saw() const;
     double fun_factor() const override;
-    // A bot of no skill until the bot control hands its level.
-    void bot_process() override { bot_process(0); }
+    // At the skill of the bot that rides.
+    void bot_process() override {
+        const Riding_bot* bot = riding_bot();
+        bot_process(bot ? bot->level() : 0);
+    }
     // The bot control's call on every physics step while its pimlet rides: it presses up or down as
     // the bar turns, later the less skilled it is (level from 0 to 1).
     void bot_process(double level);

@@ -16,8 +16,11 @@ class Spring_rider_state : public Equipment_state {
 
     Spring_rider* rider() const;
     double fun_factor() const override;
-    // A bot of no skill until the bot control hands its level.
-    void bot_process() override { bot_process(0); }
+    // At the skill of the bot that rides.
+    void bot_process() override {
+        const Riding_bot* bot = riding_bot();
+        bot_process(bot ? bot->level() : 0);
+    }
     // The bot control's call on every physics step while its pimlet rides (level from 0 to 1).
     void bot_process(double level);
 

@@ -1,5 +1,6 @@
 #include "pimlet/control/control_kind.h"
 
+#include "pimlet/control/pimlet_control_bot.h"
 #include "pimlet/control/pimlet_control_player.h"
 #include "pimlet/control/pimlet_control_puppet.h"
 #include "pimlet/control/pimlet_control_remote.h"
@@ -14,6 +15,7 @@ std::unique_ptr<Pimlet_control> make_control(Control_kind kind, int player_index
             remote->is_remote_bot = kind == Control_kind::REMOTE_BOT;
             return remote;
         }
+        case Control_kind::BOT: return std::make_unique<Pimlet_control_bot>(player_index);
         case Control_kind::INERT: break;
     }
     return std::make_unique<Pimlet_control>();

@@ -11,8 +11,9 @@ enum class Control_kind {
     PUPPET,      // a preview outside any timeline
     REMOTE,      // another machine's player
     REMOTE_BOT,  // the host's bot, seen on a guest
-    // The bot control comes here, on the host only.
+    BOT,         // a computer player: on the host only
 };
 
-// `player_index` is the split-screen index of a player control, 0 otherwise.
+// `player_index` is the split-screen index of a player control, or of a bot standing in for a player;
+// 0 otherwise.
 std::unique_ptr<Pimlet_control> make_control(Control_kind kind, int player_index = 0);

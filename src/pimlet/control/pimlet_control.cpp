@@ -2,12 +2,20 @@
 
 #include "network/timeline.h"
 #include "pimlet/pimlet_owner.h"
+#include "utils/input_actions.h"
 
 bool Pimlet_control::applying(const char* method, const Variant& argument) {
     Timeline& line = timeline();
     if (line.is_applying_events()) return true;
     if (pimlet) line.push_event(pimlet->pimlet_id(), method, argument);
     return false;
+}
+
+void Pimlet_control::use_player_prefix(int player_index) {
+    if (player_index == 0) return;
+    for (std::string* action :
+         {&move_left, &move_right, &move_up, &move_down, &kaction1, &kaction2, &ksprint, &kobjectives})
+        *action = input_actions::for_player(player_index, *action);
 }
 
 void Pimlet_control::change_flag(bool& flag, bool on, const char* method, Signal<>& signal,

@@ -78,6 +78,8 @@ class Pimlet_control : public Node, public Event_target {
   protected:
     // False when the call was pushed as an event instead: outside event application nothing changes.
     bool applying(const char* method, const Variant& argument = {});
+    // Player 1 or 2 of a split screen reads its own copies of the eight actions; 0 keeps the plain names.
+    void use_player_prefix(int player_index);
 
   private:
     void change_flag(bool& flag, bool on, const char* method, Signal<>& signal, bool signal_first);

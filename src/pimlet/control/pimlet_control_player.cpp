@@ -4,14 +4,10 @@
 #include "engine/input/input.h"
 #include "pimlet/pimlet_owner.h"
 #include "utils/debug.h"
-#include "utils/input_actions.h"
 #include "utils/utils.h"
 
 Pimlet_control_player::Pimlet_control_player(int player_index) : player_index_(player_index) {
-    if (player_index == 0) return;
-    for (std::string* action :
-         {&move_left, &move_right, &move_up, &move_down, &kaction1, &kaction2, &ksprint, &kobjectives})
-        *action = input_actions::for_player(player_index, *action);
+    use_player_prefix(player_index);
 }
 
 void Pimlet_control_player::enter_tree() {

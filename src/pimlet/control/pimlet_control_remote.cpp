@@ -39,19 +39,14 @@ void Pimlet_control_remote::init(Pimlet_owner& owner) {
     unstucker->init(owner.pimlet_physics_body(), STUCK_FRAMES);
 }
 
-Node* Pimlet_control_remote::target() const {
-    return target_life_.expired() ? nullptr : target_;
-}
-
-void Pimlet_control_remote::set_target(Node* node) {
-    target_ = node;
-    target_life_ = node ? node->life() : std::weak_ptr<const void>();
+Vector2 Pimlet_control_remote::target_position(const Node& goal) const {
+    return global_position_of(goal);
 }
 
 Vector2 Pimlet_control_remote::target_direction() const {
     Node* goal = target();
     if (!goal || !pimlet) return {};
-    const Vector2 difference = global_position_of(*goal) - pimlet->pimlet_position();
+    const Vector2 difference = target_position(*goal) - pimlet->pimlet_position();
     if (difference.length() < APPROX_ZERO) return {};
     return difference.normalized();
 }
@@ -113,20 +108,33 @@ Array Pimlet_control_remote::save_target() const {
     return {0};
 }
 
+Node* Pimlet_control_remote::marker(const std::string& set, const std::string& name) const {
+    // A name from a snapshot is one child's name, never a path elsewhere in the tree.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return nullptr;
+    Node* ground = pimlet && pimlet->playground() ? pimlet->playground()->get_node("Ground") : nullptr;
+    return ground ? ground->get_node(set + "/" + name) : nullptr;
+}
+
+void Pimlet_control_remote::set_marker_target(Target_type kind, const std::string& name) {
+    Node* found = nullptr;
+    if (kind == Target_type::RANDOM) found = marker("Markers", name);
+    if (kind == Target_type::ENDGAME) found = marker("End_markers", name);
+    set_target(found);
+    target_type = found ? kind : Target_type::NOTHING;
+}
+
 void Pimlet_control_remote::restore_target(const Array& descriptor) {
     if (descriptor.empty()) return;
     const int64_t kind = descriptor[0].as_int(-1);
-    const auto marker = [&](const char* set) -> Node* {
-        Node* ground = pimlet && pimlet->playground() ? pimlet->playground()->get_node("Ground") : nullptr;
-        if (!ground || descriptor.size() < 2) return nullptr;
-        return ground->get_node(std::string(set) + "/" + descriptor[1].as_text());
+    const auto named = [&](const char* set) -> Node* {
+        return descriptor.size() < 2 ? nullptr : marker(set, descriptor[1].as_text());
     };
     const auto object = [&]() { return descriptor.size() < 2 ? nullptr : registered_node(descriptor[1]); };
     Node* found = nullptr;
     switch (static_cast<Target_type>(kind)) {
         case Target_type::NOTHING: break;
-        case Target_type::RANDOM: found = marker("Markers"); break;
-        case Target_type::ENDGAME: found = marker("End_markers"); break;
+        case Target_type::RANDOM: found = named("Markers"); break;
+        case Target_type::ENDGAME: found = named("End_markers"); break;
         case Target_type::PIMLET:
         case Target_type::PIMLET_WITH_OBJECT:
         case Target_type::HAND_OBJECT:

@@ -5,6 +5,7 @@
 
 #include "pimlet/control/pimlet_control.h"
 #include "pimlet/control/target_type.h"
+#include "utils/node_ref.h"
 
 class Unstucker;
 
@@ -31,8 +32,11 @@ class Pimlet_control_remote : public Pimlet_control {
     void physics_step(double delta) override;
 
     // A marker, or a registered object; none once that node is gone.
-    Node* target() const;
-    void set_target(Node* node);
+    Node* target() const { return target_.get(); }
+    void set_target(Node* node) { target_.set(node); }
+    // The modes aim every pimlet at a marker as play starts: one of "Markers" for RANDOM, of
+    // "End_markers" for ENDGAME. A marker that is not there leaves nothing to head for.
+    void set_marker_target(Target_type kind, const std::string& name);
 
     // Zero without a target or when standing on it.
     Vector2 target_direction() const;
@@ -42,11 +46,18 @@ class Pimlet_control_remote : public Pimlet_control {
     // the target are not ours.
     void restore_snapshot(const Array& snapshot) override;
 
-  private:
+  protected:
+    // The target descriptor: [kind, marker name or object id(, target_is_available)].
     Array save_target() const;
+    // What does not resolve here becomes no target at all.
     void restore_target(const Array& descriptor);
+    // The marker of that name in one of the playground ground's sets; null when none.
+    Node* marker(const std::string& set, const std::string& name) const;
+    // Where the pimlet heads for that target.
+    virtual Vector2 target_position(const Node& goal) const;
+    // The end-of-recess walk: standing on a line-up place, or slowly into the school.
     void walk_into_school(Node& goal);
 
-    Node* target_ = nullptr;
-    std::weak_ptr<const void> target_life_;
+  private:
+    Node_ref<Node> target_;
 };

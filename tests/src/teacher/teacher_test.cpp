@@ -42,7 +42,7 @@ Teacher& add_teacher(Yard& yard, Vector2 at, Vector2 facing) {
     auto& teacher = yard.world->emplace_child<Teacher>();
     network().register_object(teacher);
     teacher.ground = yard.ground;
-    teacher.pimlet_list = yard.world;
+    teacher.pimlet_list = yard.pimlet_list;
     teacher.init();
     teacher.position = at;
     teacher.set_direction(facing);

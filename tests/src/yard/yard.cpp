@@ -36,10 +36,12 @@ void Yard::build(App& app, const Yard_setup& setup) {
     add_wall(*world, {b.position.x + b.size.x, middle.y}, {thick, b.size.y});
     for (const Rect2& wall : setup.walls)
         add_wall(*world, wall.position, wall.size);
-    ground = &yard.emplace_child<Ground>("Ground");
+    ground = &world->emplace_child<Ground>("Ground");
     add_markers(*ground, "Markers", setup.markers);
     add_markers(*ground, "End_markers", setup.end_markers);
     ground->gather_markers();
+    pimlet_list = &world->emplace_child<Node>("Pimlets");
+    objects = &world->emplace_child<Node>("Objects");
 
     for (size_t i = 0; i < setup.starts.size(); ++i) {
         const std::string name = "Pimlet_" + std::to_string(i);
@@ -52,7 +54,7 @@ void Yard::build(App& app, const Yard_setup& setup) {
         network().register_object(*pimlet);
         if (network().find_peer(static_cast<int>(i) + 1)) pimlet->set_peer(static_cast<int>(i) + 1);
         pimlets.push_back(pimlet.get());
-        world->add_child(std::move(pimlet));
+        pimlet_list->add_child(std::move(pimlet));
     }
     if (setup.objects) setup.objects(*this);
 }

@@ -38,13 +38,16 @@ class Yard_pimlet : public Pimlet {
     int no_sprint_failures = 0;
 };
 
-// A small walled playground with markers and pimlets, the same on every machine: the nodes "Yard/World"
-// (the physics world, the walls and the pimlets) and "Yard/Ground" with "Markers" and "End_markers".
+// A small walled playground with markers and pimlets, the same on every machine, laid out as the real
+// one: "Yard/World" is the physics world with the walls, "Ground" (with "Markers" and "End_markers"),
+// "Pimlets" and "Objects", so that a pimlet's grandparent holds the three.
 struct Yard_setup {
     Rect2 bounds{{0, 0}, {2000, 1200}};
     std::vector<Vector2> starts{{400, 600}, {1600, 600}};
     std::vector<std::pair<std::string, Vector2>> markers{{"Marker_0", {300, 300}}, {"Marker_1", {1700, 900}}};
-    std::vector<std::pair<std::string, Vector2>> end_markers{{"End", {1000, 100}}, {"Line_0", {900, 200}}};
+    std::vector<std::pair<std::string, Vector2>> end_markers{
+        {"End", {1000, 100}},    {"Line_0", {900, 200}},   {"Marker8", {1000, 400}},
+        {"Marker1", {950, 250}}, {"Marker2", {1050, 250}}, {"Marker3", {900, 300}}};
     // Walls inside the yard, as centre and size.
     std::vector<Rect2> walls;
     // The control of each pimlet, by its index; an inert one when unset.
@@ -60,6 +63,8 @@ struct Yard_setup {
 struct Yard {
     Physics_world* world = nullptr;
     Ground* ground = nullptr;
+    Node* pimlet_list = nullptr;  // "Pimlets"
+    Node* objects = nullptr;      // "Objects": every toy and piece of equipment
     std::vector<Yard_pimlet*> pimlets;
 
     // Under the App's root, the pimlets named, initialised and registered in index order; with peers,
@@ -67,10 +72,10 @@ struct Yard {
     void build(App& app, const Yard_setup& setup = {});
     Yard_pimlet& operator[](size_t i) const { return *pimlets.at(i); }
     Node* marker(const std::string& set, const std::string& name) const;
-    // In the world at `at`, registered, its states added to every pimlet.
+    // Under "Objects" at `at`, registered, its states added to every pimlet.
     template <class T, class... A>
     T& add_object(Vector2 at, A&&... args) {
-        T& object = world->template emplace_child<T>(std::forward<A>(args)...);
+        T& object = objects->template emplace_child<T>(std::forward<A>(args)...);
         object.position = at;
         network_register(object);
         for (Yard_pimlet* pimlet : pimlets)

@@ -14,7 +14,7 @@
 #include "utils/load.h"
 #include "yard/yard_fixture.h"
 
-// Real equipment built from its scene as the playground builds it: added under the yard's world,
+// Real equipment built from its scene as the playground builds it: added under the yard's "Objects",
 // registered, its symbol and its states given to every pimlet.
 template <class T>
 T& add_equipment(Yard& yard, const std::string& scene, Vector2 at) {
@@ -24,7 +24,7 @@ T& add_equipment(Yard& yard, const std::string& scene, Vector2 at) {
     auto* object = dynamic_cast<T*>(made.get());
     EXPECT_NE(object, nullptr) << scene;
     object->position = at;
-    yard.world->add_child(std::move(made));
+    yard.objects->add_child(std::move(made));
     network().register_object(*object);
     object->init_hud_symbol();
     for (Yard_pimlet* pimlet : yard.pimlets)

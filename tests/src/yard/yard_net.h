@@ -30,7 +30,7 @@ inline Net_setup slow_lossy_link(uint64_t seed, double loss) {
 
 // The same yard on every machine of an in-memory link: machine 0 hosts, and the player of machine i
 // drives pimlet i, which every other machine sees through a remote control. Pimlets past the machines
-// keep the controls that `yard` gives them.
+// keep the controls that `yard` gives them, but for a bot: the guests see it through a remote bot control.
 struct Yard_net {
     Net_harness net;
     std::vector<Yard> yards;
@@ -47,7 +47,9 @@ struct Yard_net {
             own.control_kind = [machine, machines, kind = yard.control_kind](size_t i) {
                 if (i == machine) return Control_kind::PLAYER;
                 if (i < machines) return Control_kind::REMOTE;
-                return kind ? kind(i) : Control_kind::INERT;
+                const Control_kind own_kind = kind ? kind(i) : Control_kind::INERT;
+                // The host's bots are remote bots everywhere else.
+                return own_kind == Control_kind::BOT && machine != 0 ? Control_kind::REMOTE_BOT : own_kind;
             };
             net.on(machine, [&] {
                 yards[machine].build(net.app(machine), own);
