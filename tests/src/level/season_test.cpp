@@ -8,7 +8,12 @@
 #include "engine/i18n/translation.h"
 #include "engine/os/os.h"
 #include "engine/resources/resource_tree.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/sprite2d.h"
+#include "level/holiday_decorations.h"
 #include "test_app.h"
+#include "tools/art/layouts.h"
+#include "utils/config.h"
 #include "utils/options.h"
 
 namespace {
@@ -125,5 +130,88 @@ TEST(Season_test, TheSeasonsPackIsMountedAtStartUpExceptInSummer) {
         if (!row.mounted) continue;
         EXPECT_TRUE(tr("DEFAULT_DESCR").starts_with(row.descr_start)) << tr("DEFAULT_DESCR");
         EXPECT_EQ(app.translations().locale(), options().locale);
+    }
+}
+
+namespace {
+
+struct Started {
+    double hue;
+    uint32_t next_local;
+};
+
+Started start_on(const char* date, uint64_t seed) {
+    App_setup setup;
+    setup.args = {"--date", date};
+    setup.seed = seed;
+    Test_app test(setup);
+    App& app = test.start();
+    return {app.config().menu_hue, app.local_random().next_u32()};
+}
+
+}  // namespace
+
+TEST(Season_test, HalloweenAndChristmasDrawTheMenuHueOtherDatesKeepConfigs) {
+    int low_christmas = 0, high_christmas = 0;
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        const double halloween = start_on("1031", seed).hue;
+        EXPECT_GE(halloween, 0.03);
+        EXPECT_LE(halloween, 0.12);
+        const double christmas = start_on("1225", seed).hue;
+        const bool low = christmas >= 0.0 && christmas <= 0.05;
+        const bool high = christmas >= 0.22 && christmas <= 0.43;
+        EXPECT_TRUE(low || high) << christmas;
+        (low ? low_christmas : high_christmas)++;
+    }
+    EXPECT_GT(low_christmas, 0);
+    EXPECT_GT(high_christmas, 0);
+
+    // Without those holidays no hue is drawn: Config's stays, and so does the local generator's course.
+    const Started plain = start_on("704", 7);
+    for (const char* date : {"401", "905", "1108", "1340"}) {
+        SCOPED_TRACE(date);
+        const Started other = start_on(date, 7);
+        EXPECT_EQ(other.hue, plain.hue);
+        EXPECT_EQ(other.next_local, plain.next_local);
+    }
+    EXPECT_NE(start_on("1031", 7).next_local, plain.next_local);
+}
+
+TEST(Season_test, InitShowsTheDecorationsOfTheHolidayAlone) {
+    const struct {
+        const char* date;
+        const char* shown;  // null: none
+    } rows[] = {
+        {"1031", "Halloween"}, {"1225", "Christmas"}, {"1216", "Christmas"},
+        {"401", "Easter"},     {"704", nullptr},      {"1108", nullptr},
+    };
+    const std::vector<Vector2> places = {{100, 200}, {900, 250}, {1500, 300}, {2000, 400}, {2600, 500}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.date);
+        App_setup setup;
+        setup.args = {"--date", row.date};
+        Test_app test(setup);
+        App& app = test.start();
+        Node& yard = app.tree().root().emplace_child<Node>("Yard");
+        add_holiday_decorations(yard, places);
+        ASSERT_EQ(yard.child_count(), 3 * places.size());
+        for (const auto& child : yard.children())
+            EXPECT_FALSE(static_cast<CanvasItem&>(*child).visible) << child->name();  // until init
+        app.season().init();
+        for (const char* group : {"Halloween", "Christmas", "Easter"}) {
+            const std::vector<Node*> nodes = app.tree().get_nodes_in_group(group);
+            EXPECT_EQ(nodes.size(), places.size()) << group;
+            const bool shown = row.shown && std::string(row.shown) == group;
+            for (Node* node : nodes) {
+                const auto& sprite = dynamic_cast<Sprite2D&>(*node);
+                EXPECT_EQ(sprite.visible, shown) << node->name();
+                EXPECT_EQ(sprite.texture, art::playground::decorations::picture.path);
+            }
+        }
+        // Each decoration stands on its place.
+        const auto& first = dynamic_cast<Sprite2D&>(*yard.child(0));
+        EXPECT_EQ(first.position, places[0]);
+        EXPECT_EQ(first.offset.y, -first.region_rect.size.y / 2);
     }
 }
