@@ -120,7 +120,7 @@ int Game::nb_bots() const {
 }
 
 std::unique_ptr<Pimlet_control> Game::make_bot_control() const {
-    return make_control(Control_kind::INERT);
+    return make_control(Control_kind::BOT);
 }
 
 void Game::init_bots(Set& names_taken) {

@@ -14,6 +14,7 @@
 #include "level/fall_leaves.h"
 #include "level/ground.h"
 #include "level/holiday_decorations.h"
+#include "level/object_spawner.h"
 #include "level/school.h"
 #include "level/season.h"
 #include "level/snow.h"
@@ -73,6 +74,7 @@ void build_playground_nodes(Playground& playground) {
     // Drawn under everything that stands on it.
     playground.ground->z_index = -1;
     playground.school = &static_cast<School&>(playground.add_child(make_school()));
+    playground.school->position = playground.ground->school_position;
     const std::pair<Node2D**, const char*> folders[] = {{&playground.pimlet_list, "Pimlets"},
                                                         {&playground.objects, "Objects"},
                                                         {&playground.plants, "Plants"},
@@ -175,7 +177,46 @@ void Playground::add_spawned(Synced_object& object, const std::string& type, boo
 }
 
 void Playground::init_objects() {
-    // Filled in with the object spawner.
+    const bool with_toys = !game() || game()->flags.has_hand_objects;
+    std::vector<Ground_object*> equipment;
+    std::vector<Hand_object*> toys;
+    for (const Object_spawner::Entry& entry : Object_spawner::spawn(network().is_offline())) {
+        std::unique_ptr<Node> built = load().instance(entry.scene);
+        auto* toy = take_as<Hand_object>(built);
+        auto* piece = take_as<Ground_object>(built);
+        if (!toy && !piece) {
+            debug().check(false, "Spawned scene ", entry.scene, " is neither a toy nor equipment");
+            continue;
+        }
+        if (toy && !with_toys) continue;
+        const std::string type = toy ? toy->object_id() : piece->object_id();
+        debug().print("Spawn ", type);
+        objects->add_child(std::move(built));
+        Synced_object& object = toy ? static_cast<Synced_object&>(*toy) : *piece;
+        add_spawned(object, type, toy != nullptr);
+        if (toy) {
+            toys.push_back(toy);
+            toy->init_hud_symbol();
+        } else {
+            equipment.push_back(piece);
+            piece->init_hud_symbol();
+        }
+        for (const auto& child : pimlet_list->children()) {
+            auto* pimlet = dynamic_cast<Pimlet*>(child.get());
+            if (!pimlet) continue;
+            if (toy) toy->init_states(*pimlet);
+            if (piece) piece->init_states(*pimlet);
+        }
+    }
+    std::vector<std::string> types = equipment_types;
+    types.insert(types.end(), toy_types.begin(), toy_types.end());
+    std::string listed;
+    for (const std::string& type : types)
+        listed += (listed.empty() ? "" : ", ") + type;
+    debug().print("Object types: [", listed, "] (", types.size(), ")");
+    nb_object_types = static_cast<int>(types.size());
+    ground->assign_random_positions(equipment, *plants);
+    hand_out_toys(toys);
 }
 
 void Playground::hand_out_toys(const std::vector<Hand_object*>& toys) {

@@ -179,15 +179,23 @@ std::unique_ptr<Node> Load::instance(std::string_view name) {
         debug().print("ERROR: could not load scene ", name, ": ", loaded.message());
         return nullptr;
     }
-    return instantiate(loaded.value());
+    // Not timed: scenes built inside another scene's builder would nest the section.
+    std::unique_ptr<Node> built = loaded.value().instantiate();
+    if (!built) debug().print("ERROR: scene ", name, " built nothing");
+    return built;
 }
 
 Node* Load::open_main_scene(std::string_view name) {
     App& app = App::current();
     if (app.scenes().find(name) == nullptr) return nullptr;
-    std::unique_ptr<Node> built = instance(name);
-    if (!built) return nullptr;
-    return &app.tree().root().add_child(std::move(built));
+    Result<Loaded_scene> loaded = scene(name);
+    if (!loaded) {
+        debug().print("ERROR: could not load scene ", name, ": ", loaded.message());
+        return nullptr;
+    }
+    std::unique_ptr<Node> instance = instantiate(loaded.value());
+    if (!instance) return nullptr;
+    return &app.tree().root().add_child(std::move(instance));
 }
 
 Status Load::load_resource_pack(std::string_view name) {

@@ -10,6 +10,7 @@
 #include "network/server.h"
 #include "network/timeline.h"
 #include "pimlet/control/control_kind.h"
+#include "pimlet/control/pimlet_control_bot.h"
 #include "pimlet/control/pimlet_control_remote.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_skin.h"
@@ -60,16 +61,25 @@ void Test_game::let_out(Pimlet& pimlet) {
     pimlet.collision_layer |= Pimlet::PIMLET_LAYER;
     pimlet.collision_mask |= Pimlet::PIMLET_LAYER;
     const std::vector<Pimlet*>& players = playground->players;
-    const bool local = std::find(players.begin(), players.end(), &pimlet) != players.end();
-    if (local) return;
+    const auto local = std::find(players.begin(), players.end(), &pimlet);
     const bool host = network().is_server();
+    if (local != players.end()) {
+        // As a player's pimlet under PLAYERS_ARE_BOTS: a bot stands in for the player.
+        const int index = nb_local_players > 1 ? static_cast<int>(local - players.begin()) + 1 : 0;
+        pimlet.is_bot_player = true;
+        auto& bot =
+            static_cast<Pimlet_control_bot&>(pimlet.update_control(make_control(Control_kind::BOT, index)));
+        bot.start();
+        return;
+    }
     if (pimlet.peer_id > 0) {
         if (host) pimlet.update_control(make_control(Control_kind::REMOTE));
         return;
     }
-    if (!host) {
-        if (auto* remote = dynamic_cast<Pimlet_control_remote*>(&pimlet.control()))
-            remote->is_remote_bot = true;
+    if (auto* bot = dynamic_cast<Pimlet_control_bot*>(&pimlet.control())) {
+        bot->start();
+    } else if (auto* remote = dynamic_cast<Pimlet_control_remote*>(&pimlet.control())) {
+        remote->is_remote_bot = true;
     }
 }
 
