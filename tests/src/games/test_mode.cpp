@@ -3,6 +3,7 @@
 #include "app.h"
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/timer.h"
 #include "level/playground.h"
 #include "level/playground_splitscreen.h"
 #include "network/client.h"
@@ -31,6 +32,10 @@ void Test_game::init(bool splitscreen) {
     Game::init(splitscreen);
     if (!playground) return;
     build_field(true);
+    for (Pimlet* pimlet : pimlets())
+        built_state.push_back(Array{pimlet->pimlet_name, pimlet->skin->to_array()});
+    for (const Array& object : object_state())
+        built_state.push_back(object);
     start_task(play());
 }
 
@@ -83,6 +88,27 @@ void Test_game::let_out(Pimlet& pimlet) {
     }
 }
 
+void Test_game::stop_play() {
+    for (Pimlet* pimlet : pimlets()) {
+        auto* bot = dynamic_cast<Pimlet_control_bot*>(&pimlet->control());
+        if (!bot) continue;
+        bot->set_directions({});
+        // A rider gets off: a ridden piece would go on counting the rider's beats.
+        if (pimlet->ridden_object()) bot->start_action1();
+        bot->stop_action1();
+        bot->stop_action2();
+        bot->stop_sprint();
+        // A player's stand-in gives way to the player, idle: the pimlet stays this machine's to drive.
+        pimlet->update_control(
+            make_control(pimlet->is_bot_player ? Control_kind::PLAYER : Control_kind::INERT));
+    }
+    if (Teacher* teacher = playground->teacher; teacher && network().is_server()) {
+        teacher->behavior_change_timer->stop();
+        teacher->change_state("Idle");
+        teacher->set_target(nullptr);
+    }
+}
+
 std::vector<Pimlet*> Test_game::pimlets() const {
     std::vector<Pimlet*> out;
     if (!playground || !playground->pimlet_list) return out;
@@ -124,9 +150,6 @@ Test_game* open_test_game(App& app, bool splitscreen) {
     return game;
 }
 
-namespace {
-
-// What the game creation menu does when the host starts the game.
 void open_on_start(App& app, Test_game*& opened) {
     client().all_players_ready.connect_free(
         [&app, &opened] {
@@ -140,8 +163,6 @@ void ready_up(const std::string& name) {
     server().update_peer(name, Pimlet_skin().to_array(), 0);
     server().update_peer_status(Peer::Status::READY);
 }
-
-}  // namespace
 
 Test_game* start_solo_test_game(App& app, const std::string& name) {
     network().init_dummy_server();
