@@ -110,7 +110,8 @@ TEST(Playground, SplitScreenSharesOneWorldBetweenTwoViews) {
     split->players[1]->update_control(make_control(Control_kind::INERT));
     split->zoom_out(0.5);
     EXPECT_EQ(split->cameras[0]->zoom(), Playground_splitscreen::SPLIT_ZOOM);
-    EXPECT_DOUBLE_EQ(split->cameras[1]->zoom(), (Playground_splitscreen::SPLIT_ZOOM + Playground::START_ZOOM) / 2);
+    EXPECT_DOUBLE_EQ(split->cameras[1]->zoom(),
+                     (Playground_splitscreen::SPLIT_ZOOM + Playground::START_ZOOM) / 2);
 }
 
 TEST(Playground, SplitScreenSplitsDuringTheSecondHalfOfTheZoom) {
