@@ -36,8 +36,8 @@ namespace {
 
 constexpr const char* GROUND_SCENE = "level/ground";
 constexpr double INTRO_FADE_TO_AMBIENT = 1.0;
-// The corners of the field, out of the way of play.
-const std::vector<Vector2> HOLIDAY_PLACES = {{-500, -1700}, {5000, -1700}, {-700, 1900}, {4900, 2000}};
+// Along the school's fence and in a corner of the field, out of the way of play.
+const std::vector<Vector2> HOLIDAY_PLACES = {{-500, -1700}, {1200, -1750}, {5000, -1700}, {-700, 1900}};
 
 template <class T>
 T* take_as(std::unique_ptr<Node>& node) {
