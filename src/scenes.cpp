@@ -11,6 +11,8 @@
 #include "level/butterflies.h"
 #include "level/fall_leaves.h"
 #include "level/ground_layout.h"
+#include "level/playground.h"
+#include "level/playground_splitscreen.h"
 #include "level/snow.h"
 #include "pimlet/fun_notification.h"
 #include "pimlet/pimlet.h"
@@ -38,6 +40,8 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("ground_objects/swing/swing", {}, [](const Loaded_files&) { return make_swing_scene(); });
     scenes.add("ui/success_bar", {}, [](const Loaded_files&) { return std::make_unique<Success_bar>(); });
     register_dialog_scene(scenes);
+    register_playground_scenes(scenes);
+    register_playground_splitscreen_scene(scenes);
     register_title_screen(scenes);
     register_main_menu(scenes);
     register_support_button(scenes);

@@ -5,6 +5,7 @@
 #include "engine/os/os.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
+#include "games/game.h"
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/load.h"
@@ -45,7 +46,8 @@ void Season::ready() {
     // Summer looks are the base resources themselves.
     if (value != SUMMER) (void)load().load_resource_pack(SEASONS[value]);
     draw_menu_hue();
-    // The playground scenes are preloaded from here, after the pack, once the game frame offers it.
+    // After the pack, so that the playgrounds are built from its resources.
+    Game::preload_scenes();
 }
 
 void Season::draw_menu_hue() {

@@ -29,7 +29,7 @@ std::string type_key(const Synced_object& object) {
 
 }  // namespace
 
-Hud::Hud(std::string name) : Control(std::move(name)) {
+Hud::Hud(std::string name) : Screen(std::move(name)) {
     register_symbol("Sprint", 0, 400);
     register_symbol("Slap", 200, 400);
     register_symbol("Leave", 0, 600);

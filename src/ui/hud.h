@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "engine/core/variant.h"
-#include "engine/ui/control.h"
+#include "ui/screen.h"
 
 class Colored_bar;
+class Game;
 class Pimlet;
 
 // The overlay of one local player during a game. For now: the symbols of the three action buttons,
 // chosen from what the player's pimlet reaches, rides and holds, and the stamina bar over the pimlet;
 // the fun meter, the objective list, the notifications and the card reveal come with the modes.
-class Hud : public Control {
+// A screen of its own, so that the game's dialogs open over it and take the player's input.
+class Hud : public Screen {
   public:
     static constexpr int SYMBOL_SIZE = 200;  // px of a symbol's square in the atlas
 
@@ -24,6 +26,7 @@ class Hud : public Control {
     static void register_symbol(const std::string& key, int x, int y);
     static std::optional<Rect2> symbol_rect(std::string_view key);
 
+    Game* game = nullptr;
     Pimlet* pimlet = nullptr;
     bool pimlet_was_running = false;
     bool faded_out = false;
@@ -45,4 +48,12 @@ class Hud : public Control {
     void refresh_symbols();
 
     Colored_bar* stamina_bar_ = nullptr;
+};
+
+// The display of one half of a split screen.
+class Hud_splitscreen : public Hud {
+  public:
+    static constexpr const char* SCENE = "ui/hud_splitscreen";
+
+    explicit Hud_splitscreen(std::string name = "HUD_splitscreen") : Hud(std::move(name)) {}
 };

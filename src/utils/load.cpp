@@ -173,6 +173,18 @@ Result<Loaded_scene> Load::scene(std::string_view name) const {
     return Loaded_scene{std::string(name), entry->build, files.take()};
 }
 
+std::unique_ptr<Node> Load::instance(std::string_view name) {
+    Result<Loaded_scene> loaded = scene(name);
+    if (!loaded) {
+        debug().print("ERROR: could not load scene ", name, ": ", loaded.message());
+        return nullptr;
+    }
+    // Not timed: scenes built inside another scene's builder would nest the section.
+    std::unique_ptr<Node> built = loaded.value().instantiate();
+    if (!built) debug().print("ERROR: scene ", name, " built nothing");
+    return built;
+}
+
 Node* Load::open_main_scene(std::string_view name) {
     App& app = App::current();
     if (app.scenes().find(name) == nullptr) return nullptr;

@@ -37,6 +37,8 @@ class Load : public Node {
     [[nodiscard]] Node* switch_scene(Node& current, std::string_view next);
     // The scene loaded at once, without the background loader.
     Result<Loaded_scene> scene(std::string_view name) const;
+    // The same, built at once; none, with the reason logged, when it cannot be had.
+    std::unique_ptr<Node> instance(std::string_view name);
     // The first scene of a run, added under the root outside any switch. None when no scene is registered
     // under the name (the run goes on without one) or it cannot be loaded.
     Node* open_main_scene(std::string_view name);
