@@ -250,7 +250,7 @@ void decoration(cairo_t* cr, int i, const Ground_style& style) {
     const bool fall = style.season == Season::FALL;
     const Colour dark{0.2, 0.19, 0.22, 0.22};
     const Colour pale{1, 1, 1, 0.16};
-    auto chalk = [&](Colour c, double width) { stroke(cr, {c.r, c.g, c.b, 0.45}, width); };
+    auto chalk = [&](Colour c, double width) { stroke(cr, {c.r, c.g, c.b, 0.38}, width); };
     Scatter place(31u * i + 7u);
     cairo_translate(cr, place.next(-45, 45), place.next(-45, 45));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
