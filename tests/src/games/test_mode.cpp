@@ -3,6 +3,7 @@
 #include "app.h"
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/timer.h"
 #include "level/playground.h"
 #include "level/playground_splitscreen.h"
 #include "network/client.h"
@@ -19,18 +20,19 @@
 #include "utils/load.h"
 
 void Test_game::update_config() {
-    flags = {};
-    flags.has_fun_points = true;
-    flags.has_ground_object_interactions = true;
-    flags.has_hand_objects = true;
-    flags.has_custom_interactions = false;
-    flags.has_objectives = true;
+    // The recess's: toys, equipment, objectives and fun, no interactions of its own.
+    flags = Game_flags{};
+    flags.has_hand_objects = with_toys;
 }
 
 void Test_game::init(bool splitscreen) {
     Game::init(splitscreen);
     if (!playground) return;
     build_field(true);
+    for (Pimlet* pimlet : pimlets())
+        built_state.push_back(Array{pimlet->pimlet_name, pimlet->skin->to_array()});
+    for (const Array& object : object_state())
+        built_state.push_back(object);
     start_task(play());
 }
 
@@ -83,6 +85,27 @@ void Test_game::let_out(Pimlet& pimlet) {
     }
 }
 
+void Test_game::stop_play() {
+    for (Pimlet* pimlet : pimlets()) {
+        auto* bot = dynamic_cast<Pimlet_control_bot*>(&pimlet->control());
+        if (!bot) continue;
+        bot->set_directions({});
+        // A rider gets off: a ridden piece would go on counting the rider's beats.
+        if (pimlet->ridden_object()) bot->start_action1();
+        bot->stop_action1();
+        bot->stop_action2();
+        bot->stop_sprint();
+        // A player's stand-in gives way to the player, idle: the pimlet stays this machine's to drive.
+        pimlet->update_control(
+            make_control(pimlet->is_bot_player ? Control_kind::PLAYER : Control_kind::INERT));
+    }
+    if (Teacher* teacher = playground->teacher; teacher && network().is_server()) {
+        teacher->behavior_change_timer->stop();
+        teacher->change_state("Idle");
+        teacher->set_target(nullptr);
+    }
+}
+
 std::vector<Pimlet*> Test_game::pimlets() const {
     std::vector<Pimlet*> out;
     if (!playground || !playground->pimlet_list) return out;
@@ -114,19 +137,17 @@ void register_test_mode(Scene_registry& scenes) {
     scenes.add(Test_game::SCENE, {}, [](const Loaded_files&) { return std::make_unique<Test_game>(); });
 }
 
-Test_game* open_test_game(App& app, bool splitscreen) {
+Test_game* open_test_game(App& app, bool splitscreen, const std::function<void(Test_game&)>& before_init) {
     if (!app.scenes().find(Test_game::SCENE)) register_test_mode(app.scenes());
     std::unique_ptr<Node> built = load().instance(Test_game::SCENE);
     auto* game = dynamic_cast<Test_game*>(built.get());
     if (!game) return nullptr;
     app.tree().root().add_child(std::move(built));
+    if (before_init) before_init(*game);
     game->init(splitscreen);
     return game;
 }
 
-namespace {
-
-// What the game creation menu does when the host starts the game.
 void open_on_start(App& app, Test_game*& opened) {
     client().all_players_ready.connect_free(
         [&app, &opened] {
@@ -140,8 +161,6 @@ void ready_up(const std::string& name) {
     server().update_peer(name, Pimlet_skin().to_array(), 0);
     server().update_peer_status(Peer::Status::READY);
 }
-
-}  // namespace
 
 Test_game* start_solo_test_game(App& app, const std::string& name) {
     network().init_dummy_server();

@@ -21,13 +21,20 @@ class Test_game : public Game {
 
     Test_game() : Game("Test_game") {}
 
-    bool started = false;  // the pimlets are out
+    bool with_toys = true;  // off: as the chase modes, which spawn no toys
+    bool started = false;   // the pimlets are out
+    // As the field was built: each pimlet's name and look, then each object's snapshot.
+    Array built_state;
 
     std::string full_id() const override { return "Test_game[" + std::to_string(id) + "]"; }
     std::string game_name() const override { return "test"; }
     void update_config() override;
     void init(bool splitscreen = false) override;
     Task<> launch_intro_sequence() override;
+
+    // This machine's bots stop where they are, their inputs released as events; on the host the teacher
+    // makes no more decisions. A world at rest is the same on every machine once the link settles.
+    void stop_play();
 
     // Every pimlet in "Pimlets", in registration order.
     std::vector<Pimlet*> pimlets() const;
@@ -42,8 +49,15 @@ class Test_game : public Game {
 
 void register_test_mode(Scene_registry& scenes);
 
-// Opens the test mode as the game creation menu would: the scene under the root, then its init.
-Test_game* open_test_game(App& app, bool splitscreen = false);
+// Opens the test mode as the game creation menu would: the scene under the root, then its init
+// (`before_init` first, when given).
+Test_game* open_test_game(App& app, bool splitscreen = false,
+                          const std::function<void(Test_game&)>& before_init = {});
+
+// What the game creation menu does: the player's record and readiness sent to the host, and the game
+// opened (into `opened`) when the host starts it.
+void ready_up(const std::string& name);
+void open_on_start(App& app, Test_game*& opened);
 
 // Solo: an offline server, the player ready, the game opened from the start notice.
 Test_game* start_solo_test_game(App& app, const std::string& name = "Ann");
