@@ -97,18 +97,22 @@ int skin_pixels(SDL_Surface& image, const Letterbox& box, const Camera2D& camera
 
 class Playground_screenshot : public testing::Test {
   protected:
-    // A solo bots-only game on that date, the development camera kept, played for a few seconds.
-    Test_game* play(const char* date, bool splitscreen = false) {
+    // An App on that date, the development camera kept.
+    App& start(const char* date) {
         App_setup setup;
         setup.args = {"--date", date};
         test_app.reset();
         test_app.emplace(setup);
         App& app = test_app->start();
         debug().GLOBAL_VIEW = true;
-        Test_game* game = splitscreen ? start_splitscreen_test_game(app) : start_solo_test_game(app);
+        return app;
+    }
+    // A bots-only game, played for a few seconds.
+    Test_game* play(bool splitscreen = false) {
+        Test_game* game = splitscreen ? start_splitscreen_test_game(app()) : start_solo_test_game(app());
         if (!game) return nullptr;
         for (int tick = 0; tick < PLAY_TICKS; ++tick)
-            app.step();
+            app().step();
         return game;
     }
     App& app() { return test_app->app(); }
@@ -120,7 +124,13 @@ TEST_F(Playground_screenshot, EverySeasonFromAboveAndFromAPlayersView) {
     std::map<Season::Value, double> brightness;
     for (const Season_case& s : SEASONS) {
         SCOPED_TRACE(s.name);
-        Test_game* game = play(s.date);
+        start(s.date);
+        // Opened first, so that a run without a display skips before it plays.
+        Driver_allocations_ignored ignored;
+        Game_screenshot shot;
+        if (Status opened = shot.open("Playground", app().resources()); !opened)
+            GTEST_SKIP() << "no display to open: " << opened.message;
+        Test_game* game = play();
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(game->started);
         EXPECT_EQ(season().value, s.value);
@@ -131,10 +141,6 @@ TEST_F(Playground_screenshot, EverySeasonFromAboveAndFromAPlayersView) {
         Camera2D& follower = playground.cameras[0]->camera();
         Pimlet& player = *playground.players[0];
 
-        Driver_allocations_ignored ignored;
-        Game_screenshot shot;
-        if (Status opened = shot.open("Playground", app().resources()); !opened)
-            GTEST_SKIP() << "no display to open: " << opened.message;
         const Letterbox& box = shot.box();
 
         // From above, the whole field (the followers would come first).
@@ -189,7 +195,12 @@ TEST_F(Playground_screenshot, EverySeasonFromAboveAndFromAPlayersView) {
 }
 
 TEST_F(Playground_screenshot, SplitScreenShowsTwoViewsSideBySide) {
-    Test_game* game = play("0715", true);
+    start("0715");
+    Driver_allocations_ignored ignored;
+    Game_screenshot shot;
+    if (Status opened = shot.open("Playground split screen", app().resources()); !opened)
+        GTEST_SKIP() << "no display to open: " << opened.message;
+    Test_game* game = play(true);
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(game->started);
     auto* split = dynamic_cast<Playground_splitscreen*>(game->playground);
@@ -197,11 +208,6 @@ TEST_F(Playground_screenshot, SplitScreenShowsTwoViewsSideBySide) {
     ASSERT_TRUE(split->separation_done);
     ASSERT_EQ(split->players.size(), 2u);
     ASSERT_EQ(split->cameras.size(), 2u);
-
-    Driver_allocations_ignored ignored;
-    Game_screenshot shot;
-    if (Status opened = shot.open("Playground split screen", app().resources()); !opened)
-        GTEST_SKIP() << "no display to open: " << opened.message;
     SDL_Surface* image = shot.take(app().tree().root(), BACKGROUND, "playground_splitscreen");
     ASSERT_NE(image, nullptr);
     const Letterbox& box = shot.box();
