@@ -2,19 +2,20 @@
 
 #include <utility>
 
-SceneTree::Step_nodes SceneTree::step_nodes() const {
-    Step_nodes out;
-    out.reserve(last_node_count_);
-    add_step_nodes(*root_, out);
-    last_node_count_ = out.size();
+namespace {
+
+using Snapshot = std::vector<std::pair<Node*, std::weak_ptr<const void>>>;
+
+// Nodes freed or moved out while the step runs are skipped by checking their life and tree per call.
+Snapshot snapshot_nodes(const std::vector<Node*>& nodes) {
+    Snapshot out;
+    out.reserve(nodes.size());
+    for (Node* node : nodes)
+        out.emplace_back(node, node->life());
     return out;
 }
 
-void SceneTree::add_step_nodes(Node& node, Step_nodes& out) {
-    out.emplace_back(&node, node.life());
-    for (const auto& child : node.children_)
-        add_step_nodes(*child, out);
-}
+}  // namespace
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     root_->propagate_enter(this);
@@ -31,7 +32,9 @@ void SceneTree::physics_step(double delta) {
     if (stepping_) return;
     stepping_ = true;
     ++physics_frames_;
-    for (auto& [node, life] : step_nodes()) {
+    std::vector<Node*> nodes;
+    root_->collect(nodes);
+    for (auto& [node, life] : snapshot_nodes(nodes)) {
         if (life.expired() || node->tree_ != this || !node->can_process()) continue;
         node->physics_process(delta);
     }
@@ -42,7 +45,9 @@ void SceneTree::process_step(double delta) {
     if (stepping_) return;
     stepping_ = true;
     ++process_frames_;
-    for (auto& [node, life] : step_nodes()) {
+    std::vector<Node*> nodes;
+    root_->collect(nodes);
+    for (auto& [node, life] : snapshot_nodes(nodes)) {
         if (life.expired() || node->tree_ != this || !node->can_process()) continue;
         node->internal_process(delta);
         if (life.expired() || node->tree_ != this) continue;

@@ -89,12 +89,6 @@ class SceneTree : public Object {
         Node* node;
         std::weak_ptr<const void> life;
     };
-    using Step_nodes = std::vector<std::pair<Node*, std::weak_ptr<const void>>>;
-
-    // Every node of the tree in tree order with its life, in one walk: nodes freed or moved out while
-    // a step runs are skipped by checking their life and tree per call.
-    Step_nodes step_nodes() const;
-    static void add_step_nodes(Node& node, Step_nodes& out);
 
     void queue_delete(Node& node);
     void run_timers(double delta);
@@ -113,5 +107,4 @@ class SceneTree : public Object {
     bool stepping_ = false;
     uint64_t process_frames_ = 0;
     uint64_t physics_frames_ = 0;
-    mutable size_t last_node_count_ = 0;
 };
