@@ -38,6 +38,7 @@ class Ground : public Node2D {
     std::vector<Node2D*> target_markers;  // the "Marker..." children of "Markers", in scene order
     int end_marker_idx = 0;               // line-up places handed out; the recess rewinds it
     Vector2 school_position;              // where the floor file puts the school's picture
+    Rect2 view_bounds;                    // the floor and the school over it: where cameras may look
     // Set by the mode: calls a pimlet in through the school door by its object id.
     std::function<void(int)> recall_pimlet;
 

@@ -1,5 +1,6 @@
 #include "level/ground_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/config_file.h"
@@ -206,9 +207,24 @@ Result<Ground_layout> parse_ground_layout(std::string_view text) {
     return layout;
 }
 
+namespace {
+
+// The floor's cells, stretched up to the school's roof.
+Rect2 view_bounds(const Ground_layout& layout) {
+    const size_t rows = layout.grass.empty() ? 0 : layout.grass.size() - 1;
+    const size_t columns = layout.grass.empty() || layout.grass[0].empty() ? 0 : layout.grass[0].size() - 1;
+    const Vector2 size{static_cast<double>(columns) * layout.tile_size,
+                       static_cast<double>(rows) * layout.tile_size};
+    const double top = std::min(layout.floor_origin.y, layout.school_position.y);
+    return {{layout.floor_origin.x, top}, {size.x, layout.floor_origin.y + size.y - top}};
+}
+
+}  // namespace
+
 std::unique_ptr<Ground> make_ground(const Ground_layout& layout) {
     auto ground = std::make_unique<Ground>();
     ground->school_position = layout.school_position;
+    ground->view_bounds = view_bounds(layout);
     fill_floor(add_layer(*ground, "Layer1", layout, 1), layout.grass);
     // Nearly every block of the floor gets a decoration: the marks themselves are faint, drawn at full
     // opacity.

@@ -115,7 +115,7 @@ void Playground::init_self() {
     // The mode fades the playground in.
     modulate = {0, 0, 0, 1};
     if (!huds.empty()) huds[0]->visible = false;
-    if (!debug().GLOBAL_VIEW) {
+    if (!global_view()) {
         if (Node* global = get_node("Global_camera")) global->queue_free();
     }
 }
@@ -250,9 +250,21 @@ void Playground::hand_out_toys(const std::vector<Hand_object*>& toys) {
 
 void Playground::init_player() {
     if (players.empty() || !players[0]) return;
-    players[0]->init_camera();
     cameras.assign(static_cast<size_t>(nb_local_players), nullptr);
-    cameras[0] = players[0]->camera;
+    cameras[0] = make_player_camera(*players[0]);
+}
+
+bool Playground::global_view() const {
+    return debug().GLOBAL_VIEW;
+}
+
+Camera* Playground::make_player_camera(Pimlet& player) const {
+    player.init_camera();
+    if (!player.camera) return nullptr;
+    if (ground) player.camera->set_limits(ground->view_bounds);
+    // The development view shows the whole playground instead.
+    player.camera->camera().enabled = !global_view();
+    return player.camera;
 }
 
 void Playground::init_season() {

@@ -90,6 +90,10 @@ class Playground : public Node2D {
     void ready() override;
 
   protected:
+    // The development view of the whole playground instead of the players' cameras.
+    virtual bool global_view() const;
+    // The pimlet's camera, kept to the floor.
+    Camera* make_player_camera(Pimlet& player) const;
     // One pimlet for a peer: `local_index` is its local player index, or -1 for another machine's.
     Pimlet& add_peer_pimlet(const Peer& peer, int local_index, bool bot_control, Set& names_taken);
 

@@ -88,8 +88,7 @@ void Playground_splitscreen::init_player() {
     Playground::init_player();
     if (cameras[0]) cameras[0]->set_viewport(view1);
     if (players.size() < 2 || !players[1]) return;
-    players[1]->init_camera();
-    cameras[1] = players[1]->camera;
+    cameras[1] = make_player_camera(*players[1]);
     if (cameras[1]) cameras[1]->set_viewport(view2);
 }
 

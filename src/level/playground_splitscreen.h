@@ -37,6 +37,10 @@ class Playground_splitscreen : public Playground {
 
     void ready() override;
 
+  protected:
+    // Two players' views: never the development view.
+    bool global_view() const override { return false; }
+
   private:
     void set_first_view_width(double width);
 };

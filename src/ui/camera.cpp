@@ -56,6 +56,13 @@ void Camera::set_viewport(const SubViewport* viewport) {
     camera_->limit_bottom += SPLIT_LIMIT_Y_SHIFT;
 }
 
+void Camera::set_limits(const Rect2& area) {
+    camera_->limit_left = static_cast<int>(std::floor(area.position.x));
+    camera_->limit_top = static_cast<int>(std::floor(area.position.y));
+    camera_->limit_right = static_cast<int>(std::ceil(area.position.x + area.size.x));
+    camera_->limit_bottom = static_cast<int>(std::ceil(area.position.y + area.size.y));
+}
+
 void Camera::set_zoom(double zoom) {
     camera_->zoom = {zoom, zoom};
 }

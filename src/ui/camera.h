@@ -40,6 +40,8 @@ class Camera : public Node2D {
     void init(Pimlet_owner* followed);
     // A split screen's view; with a viewport the camera draws into it.
     void set_viewport(const SubViewport* viewport = nullptr);
+    // Where the view may go, before a split screen moves the limits in.
+    void set_limits(const Rect2& area);
     void set_zoom(double zoom);
     double zoom() const;
     // A second shake replaces the first.

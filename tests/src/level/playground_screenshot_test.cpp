@@ -143,8 +143,8 @@ TEST_F(Playground_screenshot, EverySeasonFromAboveAndFromAPlayersView) {
 
         const Letterbox& box = shot.box();
 
-        // From above, the whole field (the followers would come first).
-        follower.enabled = false;
+        // From above, the whole field: the development view leaves the player's camera off.
+        EXPECT_FALSE(follower.enabled);
         global->position = FIELD_CENTRE;
         global->zoom = Vector2{1, 1} * FIELD_ZOOM;
         SDL_Surface* image =
