@@ -1,5 +1,6 @@
 // Building and drawing one frame of a busy playground: 300 sprites and 30 texts, y-sorted under a
-// camera with a heads-up layer, into the draw list and through SDL's software renderer.
+// camera with a heads-up layer, into the draw list and through SDL's software renderer. Then a
+// winter's heaviest snowfall: 2500 flakes moved one tick, and drawn.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/drawables2d.h"
+#include "engine/scene/particles2d.h"
 #include "engine/scene/sprite2d.h"
 
 namespace {
@@ -75,7 +77,7 @@ void BM_frame_recorded(benchmark::State& state) {
 BENCHMARK(BM_frame_recorded)->Unit(benchmark::kMicrosecond);
 
 // A software renderer on a surface: no window, no display needed.
-void BM_frame_software(benchmark::State& state) {
+void on_software(benchmark::State& state, void (*draw)(benchmark::State&, Renderer&)) {
     Surface_ptr target(SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr;
     if (!software) {
@@ -84,10 +86,71 @@ void BM_frame_software(benchmark::State& state) {
     }
     {
         Sdl_renderer renderer(software, sheet);
-        draw_frames(state, renderer);
+        draw(state, renderer);
     }
     SDL_DestroyRenderer(software);
 }
+
+void BM_frame_software(benchmark::State& state) {
+    on_software(state, draw_frames);
+}
 BENCHMARK(BM_frame_software)->Unit(benchmark::kMicrosecond);
+
+constexpr int FLAKES = 2500;
+
+// A full snowfall over a 1920 x 1080 view, already running.
+std::unique_ptr<Node> snowfall() {
+    auto root = std::make_unique<Node>("root");
+    auto& snow = root->emplace_child<Particles2d>("snow");
+    snow.amount = FLAKES;
+    snow.lifetime = 8;
+    snow.preprocess = 8;
+    snow.texture = "sheet.png";
+    snow.region = {{0, 0}, {64, 64}};
+    snow.position = {960, 540};
+    snow.emission_box_extents = {960, 540};
+    snow.direction = {0, 1};
+    snow.spread = 0.35;
+    snow.initial_velocity_min = 50;
+    snow.initial_velocity_max = 130;
+    snow.scale_min = 0.35;
+    snow.scale_max = 0.9;
+    snow.fade_time = 1;
+    snow.set_emitting(true);
+    return root;
+}
+
+void BM_snow_step(benchmark::State& state) {
+    std::unique_ptr<Node> root = snowfall();
+    auto& snow = static_cast<Particles2d&>(*root->child(0));
+    for (auto _ : state) {
+        snow.advance(1.0 / 60);
+        benchmark::DoNotOptimize(snow.particles().data());
+    }
+    state.counters["flakes"] = static_cast<double>(snow.particles().size());
+}
+BENCHMARK(BM_snow_step)->Unit(benchmark::kMicrosecond);
+
+void draw_snow(benchmark::State& state, Renderer& renderer) {
+    std::unique_ptr<Node> root = snowfall();
+    Tree_drawer drawer;
+    for (auto _ : state) {
+        renderer.begin_frame({0, 0, 0, 1});
+        drawer.draw(*root, renderer);
+        renderer.end_frame();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_snow_recorded(benchmark::State& state) {
+    Recording_renderer renderer(sheet);
+    draw_snow(state, renderer);
+}
+BENCHMARK(BM_snow_recorded)->Unit(benchmark::kMicrosecond);
+
+void BM_snow_software(benchmark::State& state) {
+    on_software(state, draw_snow);
+}
+BENCHMARK(BM_snow_software)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

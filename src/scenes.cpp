@@ -71,10 +71,10 @@ void register_scenes(Scene_registry& scenes) {
                [](const Loaded_files&) { return make_spring_rider_scene(); });
     scenes.add("ground_objects/merry_go_round/merry_go_round", {},
                [](const Loaded_files&) { return make_merry_go_round_scene(); });
+    register_ground_scenes(scenes);
 
     // The seasons' ambient effects.
     scenes.add("level/butterflies", {}, [](const Loaded_files&) { return make_butterflies_scene(); });
     scenes.add("level/fall_leaves", {}, [](const Loaded_files&) { return make_fall_leaves_scene(); });
     scenes.add("level/snow", {}, [](const Loaded_files&) { return make_snow_scene(); });
-    register_ground_scenes(scenes);
 }

@@ -46,7 +46,9 @@ Tile_coords Tile_layer::cell_at(Vector2 local) const {
 
 void Tile_layer::draw_cell(Canvas& canvas, Tile_coords cell, const Tile_cell& tile) const {
     const double unit = texture_tile_size;
-    const Rect2 source{{tile.atlas.x * unit, tile.atlas.y * unit}, {atlas_span * unit, atlas_span * unit}};
+    // Half a texel in from the edges, so that filtering never reads the neighbouring tile of the sheet.
+    const Rect2 source{{tile.atlas.x * unit + 0.5, tile.atlas.y * unit + 0.5},
+                       {atlas_span * unit - 1, atlas_span * unit - 1}};
     canvas.draw_texture_rect(texture, source, cell_rect(cell));
 }
 

@@ -21,6 +21,7 @@ namespace fences = art::playground::fences;
 
 constexpr double MAX_COORDINATE = 1e6;
 constexpr Color FENCE_TINT{0.55, 0.72, 0.6, 1};
+constexpr double DECORATION_OPACITY = 0.35;
 
 // ---- Reading ----
 
@@ -210,7 +211,8 @@ std::unique_ptr<Ground> make_ground(const Ground_layout& layout) {
     auto ground = std::make_unique<Ground>();
     ground->school_position = layout.school_position;
     fill_floor(add_layer(*ground, "Layer1", layout, 1), layout.grass);
-    add_layer(*ground, "Layer2", layout, tiles::decoration_size);
+    // Nearly every block of the floor gets a decoration: faded, they read as wear rather than wallpaper.
+    add_layer(*ground, "Layer2", layout, tiles::decoration_size).modulate.a = DECORATION_OPACITY;
 
     for (const char* name : {"Big_support", "Small_support_1", "Small_support_2", "Plant_hole"}) {
         const std::string_view kind = name;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app.h"
 #include "engine/os/os.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
@@ -10,6 +9,7 @@
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/load.h"
+#include "utils/prng.h"
 
 int Season::get_date() const {
     const Debug& d = debug();
@@ -51,7 +51,7 @@ void Season::ready() {
 }
 
 void Season::draw_menu_hue() {
-    Random_generator& local = App::current().local_random();
+    Random_generator& local = PRNG::generator(false);
     if (holiday == HALLOWEEN) {
         config().init_hue(local.randf_range(0.03, 0.12));
     } else if (holiday == CHRISTMAS) {

@@ -39,7 +39,9 @@ class Music : public Node, public Track_source {
     static std::string music_path(std::string_view name);
     static std::string sound_path(std::string_view name);
     // A sound effect by its file name, through the same loader as the music; null when it cannot be had.
-    std::shared_ptr<const Pcm> load_sound(std::string_view name) const { return loader_(sound_path(name)); }
+    std::shared_ptr<const Pcm> load_sound(std::string_view name) const {
+        return loader_ ? loader_(sound_path(name)) : nullptr;
+    }
 
     void click();
     void start_title_track();

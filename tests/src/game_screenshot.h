@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,25 @@ inline std::unique_ptr<Renderer> game_renderer(Sdl_display& display, Resource_tr
         if (!bytes) return std::nullopt;
         return Byte_array(bytes.value().begin(), bytes.value().end());
     });
+}
+
+inline SDL_Color to_sdl(Color c) {
+    auto channel = [](double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+// Pixels of a logical area within `tolerance` of a colour.
+inline int count_near(SDL_Surface& image, const Letterbox& box, Rect2 area, SDL_Color colour, int tolerance) {
+    const Vector2 low = box.to_window(area.position), high = box.to_window(area.position + area.size);
+    int count = 0;
+    for (int y = std::max(0, int(low.y)); y < std::min(image.h, int(high.y)); ++y)
+        for (int x = std::max(0, int(low.x)); x < std::min(image.w, int(high.x)); ++x) {
+            const SDL_Color pixel = pixel_at(image, Letterbox{}, {double(x), double(y)});
+            if (std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
+                std::abs(pixel.b - colour.b) <= tolerance)
+                ++count;
+        }
+    return count;
 }
 
 // One frame of a scene tree on the real window, saved and read back (draw_and_save).

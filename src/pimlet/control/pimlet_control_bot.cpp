@@ -185,8 +185,11 @@ Vector2 Pimlet_control_bot::target_position(const Node& goal) const {
 // ---- Launch ----
 
 void Pimlet_control_bot::start() {
-    while (target_type != Target_type::RANDOM && target_type != Target_type::GROUND_OBJECT)
-        target_type = PRNG::random_element(target_chances);
+    int draws = 0;
+    while (target_type != Target_type::RANDOM && target_type != Target_type::GROUND_OBJECT) {
+        // Chances holding neither, which no type has, would never end: a marker then.
+        target_type = ++draws < 100000 ? PRNG::random_element(target_chances) : Target_type::RANDOM;
+    }
     if (target_type == Target_type::RANDOM) {
         Ground* floor = ground();
         set_target(floor ? floor->random_marker() : nullptr);

@@ -48,7 +48,7 @@ TEST(Tile_layer_test, DrawsItsSheetRegionsOnlyWhereTheCameraLooks) {
         drawer.draw(root, renderer);
         renderer.end_frame();
         for (const Draw_command& command : renderer.commands())
-            EXPECT_EQ(command.source, (Rect2{{300, 1200}, {300, 300}}));
+            EXPECT_EQ(command.source, (Rect2{{300.5, 1200.5}, {299, 299}}));  // the tile, less its rim
         return renderer.commands().size();
     };
     EXPECT_EQ(draw(), 8u * 4u);

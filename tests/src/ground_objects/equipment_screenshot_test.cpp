@@ -28,25 +28,6 @@ namespace {
 
 constexpr Color BACKGROUND{0.36, 0.37, 0.40, 1};
 
-SDL_Color to_sdl(Color c) {
-    auto channel = [](double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return {channel(c.r), channel(c.g), channel(c.b), 255};
-}
-
-// Pixels of a logical area within `tolerance` of a colour.
-int count_near(SDL_Surface& image, const Letterbox& box, Rect2 area, SDL_Color colour, int tolerance) {
-    const Vector2 low = box.to_window(area.position), high = box.to_window(area.position + area.size);
-    int count = 0;
-    for (int y = std::max(0, int(low.y)); y < std::min(image.h, int(high.y)); ++y)
-        for (int x = std::max(0, int(low.x)); x < std::min(image.w, int(high.x)); ++x) {
-            const SDL_Color pixel = pixel_at(image, Letterbox{}, {double(x), double(y)});
-            if (std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
-                std::abs(pixel.b - colour.b) <= tolerance)
-                ++count;
-        }
-    return count;
-}
-
 // Two swings in the yard, one ridden on both seats and swinging, one empty; a pimlet stands by.
 class Equipment_screenshot : public Yard_fixture {
   protected:

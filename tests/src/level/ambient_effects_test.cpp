@@ -137,6 +137,8 @@ TEST_F(Effects_test, SpritesCrossingAnEdgeComeBackOnTheOppositeOne) {
 TEST_F(Effects_test, EachSpriteTakesItsOwnLookInTheField) {
     const Butterflies& butterflies = added<Butterflies>("level/butterflies");
     const Fall_leaves& leaves = added<Fall_leaves>("level/fall_leaves");
+    EXPECT_EQ(butterflies.get_node("Butterfly"), butterflies.butterflies.front());
+    EXPECT_EQ(leaves.get_node("Leaf"), leaves.leaves.front());
     std::set<double> rates;
     for (const Butterfly* b : butterflies.butterflies) {
         EXPECT_EQ(b->parent(), &butterflies);

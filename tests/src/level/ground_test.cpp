@@ -14,6 +14,7 @@
 #include "level/ground_fixture.h"
 #include "pimlet/pimlet.h"
 #include "teacher/teacher.h"
+#include "tools/art/layouts.h"
 #include "utils/load.h"
 
 namespace {
@@ -77,8 +78,21 @@ TEST_F(Ground_test, TheFloorFileHoldsEveryPlaceTheGameAddresses) {
                 400)
                 << target->name() << " " << object->name();
 
-    // The teacher starts inside the school door, beside the line-up's "End".
-    EXPECT_LT((g.marker("End_markers", "End")->position - Teacher::START_POSITION).length(), 300);
+    // Every place stands clear of the walls, by more than a pimlet's width.
+    const Ground_layout layout = playground_layout();
+    for (const auto* set : {&layout.object_markers, &layout.markers, &layout.end_markers})
+        for (const auto& [name, at] : *set)
+            for (const Rect2& wall : layout.walls)
+                EXPECT_FALSE(
+                    (Rect2{wall.position - Vector2{60, 60}, wall.size + Vector2{120, 120}}.has_point(at)))
+                    << name;
+
+    // The teacher starts inside the school door, beside the line-up's "End", in the middle of the doorway.
+    const Vector2 end = g.marker("End_markers", "End")->position;
+    EXPECT_LT((end - Teacher::START_POSITION).length(), 300);
+    namespace school = art::playground::school;
+    EXPECT_EQ(layout.school_position.x + school::door_place.x + school::door_place.w / 2.0, end.x);
+    EXPECT_LT(end.y, layout.school_position.y + school::ground_line);
     EXPECT_EQ(static_cast<const Tile_layer*>(g.get_node("Layer1"))->cell_count(), 30u * 19u);
     EXPECT_EQ(static_cast<const Tile_layer*>(g.get_node("Layer2"))->cell_count(), 0u);
     for (const char* hidden : {"Big_support", "Small_support_1", "Small_support_2", "Plant_hole"})

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ground_objects/ground_object.h"
+#include "hand_objects/hand_object.h"
 #include "test_app.h"
 #include "utils/config.h"
+#include "utils/load.h"
 
 namespace {
 
@@ -52,6 +55,24 @@ TEST(Object_spawner_test, EveryListHoldsOneConsoleEnoughEquipmentAndTheBallOnlyO
                     EXPECT_NE(list[i], list[i - 1]) << "at " << i;
                 }
         }
+}
+
+TEST(Object_spawner_test, EveryEntryNamesASceneOfItsKind) {
+    Test_app test_app;
+    test_app.start();
+    std::vector<Object_spawner::Entry> toys(Object_spawner::HAND_OBJECTS.begin(),
+                                            Object_spawner::HAND_OBJECTS.end());
+    toys.push_back(Object_spawner::console);
+    toys.push_back(Object_spawner::ball);
+    auto made = [](const Object_spawner::Entry& entry) {
+        Result<Loaded_scene> scene = load().scene(entry.scene);
+        EXPECT_TRUE(scene.ok()) << entry.scene;
+        return scene.ok() ? scene.value().instantiate() : nullptr;
+    };
+    for (const Object_spawner::Entry& entry : Object_spawner::GROUND_OBJECTS)
+        EXPECT_NE(dynamic_cast<Ground_object*>(made(entry).get()), nullptr) << entry.scene;
+    for (const Object_spawner::Entry& entry : toys)
+        EXPECT_NE(dynamic_cast<Hand_object*>(made(entry).get()), nullptr) << entry.scene;
 }
 
 }  // namespace

@@ -80,11 +80,6 @@ std::shared_ptr<Pimlet_skin> skin_of(const Look& look) {
     return skin;
 }
 
-SDL_Color to_sdl(Color c) {
-    auto channel = [](double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return {channel(c.r), channel(c.g), channel(c.b), 255};
-}
-
 bool near(SDL_Color a, SDL_Color b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;

@@ -4,6 +4,7 @@
 #include "engine/physics/shape2d.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
+#include "level/ground_layout.h"
 #include "network/network.h"
 
 namespace {
@@ -12,13 +13,6 @@ void add_wall(Physics_world& world, Vector2 center, Vector2 size) {
     auto& wall = world.emplace_child<Static_body2d>("Wall");
     wall.position = center;
     wall.add_shape(Shape2d::rectangle(size));
-}
-
-void add_markers(Node& ground, const std::string& set,
-                 const std::vector<std::pair<std::string, Vector2>>& markers) {
-    Node& folder = ground.emplace_child<Node>(set);
-    for (const auto& [name, at] : markers)
-        folder.emplace_child<Node2D>(name).position = at;
 }
 
 }  // namespace
@@ -36,10 +30,10 @@ void Yard::build(App& app, const Yard_setup& setup) {
     add_wall(*world, {b.position.x + b.size.x, middle.y}, {thick, b.size.y});
     for (const Rect2& wall : setup.walls)
         add_wall(*world, wall.position, wall.size);
-    ground = &world->emplace_child<Ground>("Ground");
-    add_markers(*ground, "Markers", setup.markers);
-    add_markers(*ground, "End_markers", setup.end_markers);
-    ground->gather_markers();
+    Ground_layout layout;
+    layout.markers = setup.markers;
+    layout.end_markers = setup.end_markers;
+    ground = static_cast<Ground*>(&world->add_child(make_ground(layout)));
     pimlet_list = &world->emplace_child<Node>("Pimlets");
     objects = &world->emplace_child<Node>("Objects");
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,6 +126,32 @@ TEST_F(Bot_test, ABotHoldingAToyGoesNowhereOrToAMarkerAndDropsItByLevel) {
     }
 }
 
+// The recess sends everyone towards one marker first; let out, a bot keeps going for a marker.
+TEST_F(Bot_test, LetOutItKeepsToMarkersOrGoesForEquipment) {
+    start_yard();
+    Yard_swing& swing = add_object<Yard_swing>({800, 900});
+    add_object<Yoyo>({1200, 900});
+    bot().set_marker_target(Target_type::RANDOM, "Nowhere");
+    EXPECT_EQ(bot().target_type, Target_type::NOTHING);
+    for (int launch = 0; launch < 10; ++launch) {
+        bot().set_marker_target(Target_type::RANDOM, "Marker_1");
+        ASSERT_EQ(bot().target(), marker("Markers", "Marker_1"));
+        bot().start();
+        EXPECT_EQ(bot().target_type, Target_type::RANDOM);
+        EXPECT_TRUE(bot().target()->name().starts_with("Marker_"));
+        EXPECT_GE(bot().target_change_timer->time_left(), 3);
+        EXPECT_LE(bot().target_change_timer->time_left(), 10);
+    }
+    // Otherwise a drawn kind: a marker or, among the objects, the equipment.
+    bot().target_chances = {Target_type::PIMLET, Target_type::GROUND_OBJECT};
+    bot().target_type = Target_type::NOTHING;
+    bot().start();
+    EXPECT_EQ(bot().target_type, Target_type::GROUND_OBJECT);
+    EXPECT_EQ(bot().target(), &swing);
+    EXPECT_TRUE(bot().target_is_available);
+    EXPECT_LE(bot().target_change_timer->time_left(), 7);
+}
+
 TEST_F(Bot_test, TwoBotsSpreadOverTheMarkers) {
     start_yard({{1000, 600}, {1100, 600}}, 2);
     for (size_t i : {0u, 1u})
@@ -188,18 +215,36 @@ TEST_F(Bot_test, WithEveryToyHeldItGoesForAPimletHoldingOne) {
     EXPECT_EQ(bot().target(), &yard[2]);
 }
 
+// The teacher's chase reaches the bot as a chase listener; another bot's as a pimlet.
 TEST_F(Bot_test, ASkilledBotFleesAwayFromItsChaserAndAnUnskilledOneNever) {
     start_yard();
     // The chaser stands right and a little below: the marker most away is up and left.
-    for (double level : {1.0, 0.0}) {
-        SCOPED_TRACE(level);
-        forget_pending();
-        bot().set_level(level);
-        bot().target_type = Target_type::NOTHING;
-        bot().set_target(nullptr);
-        bot().make_chased(yard[1]);
-        if (level == 1) {
-            EXPECT_EQ(bot().chaser(), &yard[1]);
+    auto& teacher = yard.world->emplace_child<Teacher>();
+    teacher.position = yard[1].position;
+    Chase_listener& listener = bot();
+    struct Case {
+        Node2D* chaser;
+        std::function<void(bool chased)> chase;
+    };
+    const std::vector<Case> cases = {
+        {&yard[1], [&](bool on) { on ? bot().make_chased(yard[1]) : bot().make_unchased(yard[1]); }},
+        {&teacher, [&](bool on) { on ? listener.make_chased(teacher) : listener.make_unchased(teacher); }},
+    };
+    for (const Case& c : cases) {
+        for (double level : {1.0, 0.0}) {
+            SCOPED_TRACE(c.chaser->name() + " " + std::to_string(level));
+            forget_pending();
+            bot().set_level(level);
+            bot().target_type = Target_type::NOTHING;
+            bot().set_target(nullptr);
+            c.chase(true);
+            if (level == 0) {
+                EXPECT_EQ(bot().chaser(), nullptr);
+                EXPECT_EQ(bot().target_type, Target_type::NOTHING);
+                EXPECT_EQ(pending_count(0, "start_sprint"), 0);
+                continue;
+            }
+            EXPECT_EQ(bot().chaser(), c.chaser);
             EXPECT_EQ(bot().target_type, Target_type::RANDOM);
             EXPECT_EQ(bot().target(), marker("Markers", "Marker_0"));
             EXPECT_EQ(pending_count(0, "start_sprint"), 1);
@@ -207,22 +252,23 @@ TEST_F(Bot_test, ASkilledBotFleesAwayFromItsChaserAndAnUnskilledOneNever) {
             bot().pick_target(marker("Markers", "Marker_0"));
             EXPECT_EQ(bot().target(), marker("Markers", "Marker_2"));
             bot().make_unchased(yard[2]);
-            EXPECT_EQ(bot().chaser(), &yard[1]);
-            bot().make_unchased(yard[1]);
+            EXPECT_EQ(bot().chaser(), c.chaser);
+            c.chase(false);
             EXPECT_EQ(bot().chaser(), nullptr);
             EXPECT_EQ(pending_count(0, "stop_sprint"), 1);
-        } else {
-            EXPECT_EQ(bot().chaser(), nullptr);
-            EXPECT_EQ(bot().target_type, Target_type::NOTHING);
-            EXPECT_EQ(pending_count(0, "start_sprint"), 0);
         }
     }
+    // The end walk is no time to flee.
+    bot().set_level(1);
+    bot().target_type = Target_type::ENDGAME;
+    bot().make_chased(yard[1]);
+    EXPECT_EQ(bot().chaser(), nullptr);
 }
 
 class Bot_ride_test : public Bot_test {
   protected:
     void SetUp() override {
-        start_yard({{600, 600}, {1400, 1000}, {1800, 300}});
+        start_yard({{1400, 600}, {1400, 1000}, {1800, 300}});
         rider = &add_equipment<Spring_rider>("ground_objects/spring_rider/spring_rider", {1000, 600});
         bot().set_level(1);
     }
@@ -254,6 +300,17 @@ TEST_F(Bot_ride_test, ItRidesAFreeSpringRiderAndLeavesOnTheTimer) {
     ASSERT_TRUE(step_until([&] { return bot().target_type == Target_type::RANDOM; }, 1));
     EXPECT_NE(bot().target(), nullptr);
     EXPECT_TRUE(no_failed_check());
+}
+
+// The riding state reads the bot's skill: a skilled one presses as soon as the rocking turns.
+TEST_F(Bot_ride_test, ASkilledRiderAnswersTheRockingAtOnce) {
+    mount();
+    ASSERT_NE(bot().walking_direction, Vector2(1, 0));
+    rider->start_ascent();
+    ASSERT_TRUE(rider->should_go_right(yard[0]));
+    step();
+    step_to_active_frame();
+    EXPECT_EQ(bot().walking_direction, Vector2(1, 0));
 }
 
 TEST_F(Bot_ride_test, AtTheBellItLeavesWalksToTheLineUpAndStandsInItsPlace) {
@@ -305,6 +362,31 @@ TEST_F(Bot_test, ItWalksToAPimletAndSlapsIt) {
     EXPECT_NE(bot().target(), &yard[1]);
 }
 
+TEST_F(Bot_test, ItPicksUpAToyItReaches) {
+    start_yard({{700, 600}, {1800, 1000}, {1800, 200}});
+    Yoyo& yoyo = add_object<Yoyo>({1100, 650});
+    bot().target_chances = {Target_type::HAND_OBJECT};
+    bot().pick_target();
+    ASSERT_EQ(bot().target(), &yoyo);
+    ASSERT_TRUE(step_until([&] { return yard[0].held_object() == &yoyo; }, 8));
+    EXPECT_FALSE(yoyo.available());
+}
+
+// Every piece of equipment full: the bot goes for one anyway and slaps its rider.
+TEST_F(Bot_test, AtFullEquipmentItSlapsTheRider) {
+    start_yard({{700, 500}, {1100, 600}, {1800, 200}});
+    Yard_swing& swing = add_object<Yard_swing>({1100, 600});
+    press_action1(1);
+    ASSERT_EQ(yard[1].ridden_object(), &swing);
+    bot().set_level(1);
+    bot().target_chances = {Target_type::GROUND_OBJECT};
+    bot().pick_target();
+    EXPECT_EQ(bot().target(), &swing);
+    EXPECT_FALSE(bot().target_is_available);
+    ASSERT_TRUE(step_until([&] { return yard[1].status->slaps_received == 1; }, 8));
+    EXPECT_EQ(yard[0].status->slaps_given, 1);
+}
+
 TEST_F(Bot_test, ItsNineSlotSnapshotComesBackWhole) {
     start_yard({{1000, 600}, {1400, 700}, {600, 500}}, 2);
     bot().set_level(1);
@@ -334,7 +416,11 @@ TEST_F(Bot_test, ItsNineSlotSnapshotComesBackWhole) {
     bot(1).restore_snapshot(Array{true, false, false, Vector2{}, Vector2{}});
     EXPECT_EQ(bot(1).target(), marker("Markers", "Marker_1"));
     EXPECT_TRUE(bot(1).action1);
+    EXPECT_EQ(bot(1).id(), "bot");
+    EXPECT_FALSE(yard[1].is_player());
     yard[1].is_bot_player = true;
+    EXPECT_EQ(bot(1).id(), "bot_player");
+    EXPECT_TRUE(yard[1].is_player());
     bot(1).restore_snapshot(saved);
     EXPECT_EQ(bot(1).target(), marker("Markers", "Marker_1"));
     EXPECT_FALSE(bot(1).action1);
