@@ -30,6 +30,7 @@
 #include "ui/menu/title_screen.h"
 #include "ui/menu/wobbloid_menu.h"
 #include "ui/success_bar.h"
+#include "wobbloid/wobbloid_card_on_floor.h"
 
 void register_scenes(Scene_registry& scenes) {
     // Each screen and game mode adds its builder here as it is written.
@@ -54,6 +55,7 @@ void register_scenes(Scene_registry& scenes) {
     register_credits_menu_scene(scenes);
     register_scoreboard_scene(scenes);
     register_default_game_scene(scenes);
+    register_wobbloid_card_on_floor_scene(scenes);
     // Each toy also under "<toy>/<toy>", the path the object spawner names it by.
     auto add_toy = [&scenes](const std::string& toy, const Scene_builder& build) {
         scenes.add("hand_objects/" + toy, {}, build);

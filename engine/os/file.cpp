@@ -142,6 +142,14 @@ Result<fs::path> write_target(const fs::path& file) {
     return {Error::ERR_FILE_CANT_WRITE, quoted(file) + ": too many levels of symbolic links"};
 }
 
+// "<name>.corrupt-<unix_time>", then "-2", "-3"... for the later tries.
+fs::path aside_name(const fs::path& file, int64_t unix_time, int attempt) {
+    const std::string base = file.filename().string() + ".corrupt-" + std::to_string(unix_time);
+    return file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
+}
+
+constexpr int MAX_ASIDE_NAMES = 1000;
+
 }  // namespace
 
 const File_ops& system_file_ops() {
@@ -268,9 +276,8 @@ Result<fs::path> move_aside(const fs::path& file, int64_t unix_time) {
                 quoted(file) + " is not a regular file; it was left where it is"};
     }
 
-    const std::string base = name + ".corrupt-" + std::to_string(unix_time);
-    for (int n = 1; n <= 1000; ++n) {
-        const fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+    for (int n = 1; n <= MAX_ASIDE_NAMES; ++n) {
+        const fs::path candidate = aside_name(file, unix_time, n);
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
             return candidate;
         }
@@ -287,4 +294,30 @@ Result<fs::path> move_aside(const fs::path& file, int64_t unix_time) {
                 "cannot rename " + quoted(file) + " to " + quoted(candidate) + ": " + errno_text(error)};
     }
     return {Error::ERR_ALREADY_EXISTS, "cannot move " + quoted(file) + " aside: every name is taken"};
+}
+
+Result<fs::path> copy_aside(const fs::path& file, int64_t unix_time, size_t max_size) {
+    Result<std::string> contents = read_file(file, max_size);
+    if (!contents.ok()) return {contents.error(), contents.message()};
+    const File_ops& ops = system_file_ops();
+    for (int n = 1; n <= MAX_ASIDE_NAMES; ++n) {
+        const fs::path candidate = aside_name(file, unix_time, n);
+        File_descriptor fd(ops.open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!fd.valid()) {
+            if (errno == EEXIST) continue;
+            return {Error::ERR_FILE_CANT_WRITE,
+                    "cannot create " + quoted(candidate) + ": " + errno_text(errno)};
+        }
+        copy_mode_of(file, fd.get());
+        Status written = write_all(ops, fd.get(), contents.value());
+        if (written && ops.fsync(fd.get()) != 0)
+            written = Status::failure(Error::ERR_FILE_CANT_WRITE, errno_text(errno));
+        if (written && fd.close() != 0)
+            written = Status::failure(Error::ERR_FILE_CANT_WRITE, errno_text(errno));
+        if (written) return candidate;
+        if (fd.valid()) fd.close();
+        ops.unlink(candidate.c_str());
+        return {Error::ERR_FILE_CANT_WRITE, "cannot copy " + quoted(file) + " aside: " + written.message};
+    }
+    return {Error::ERR_ALREADY_EXISTS, "cannot copy " + quoted(file) + " aside: every name is taken"};
 }

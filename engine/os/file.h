@@ -39,3 +39,7 @@ Status write_file_atomic(const std::filesystem::path& file, std::string_view dat
 // Renames a file we could not use to "<name>.corrupt-<unix_time>" (then "-2", "-3"... when taken) so the
 // player's data survives for a later look. Never overwrites or deletes anything; only regular files move.
 Result<std::filesystem::path> move_aside(const std::filesystem::path& file, int64_t unix_time);
+// The same name for a copy, the file itself left where it is: for a file still in use of which one part
+// could not be used. Never overwrites anything.
+Result<std::filesystem::path> copy_aside(const std::filesystem::path& file, int64_t unix_time,
+                                         size_t max_size = SIZE_MAX);

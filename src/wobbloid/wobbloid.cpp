@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/os/file.h"
+#include "engine/os/os.h"
 #include "platform/platform.h"
 #include "utils/color_ramp.h"
 #include "utils/config.h"
@@ -110,6 +112,11 @@ Card_entry Wobbloid::pick() const {
     return drawn;
 }
 
+void Wobbloid::record(const Card_entry& card) {
+    bool& special = owned[card.number];
+    special = special || card.special;
+}
+
 void Wobbloid::save_to_file() const {
     Dictionary stored;
     for (const auto& [number, special] : owned)
@@ -117,29 +124,44 @@ void Wobbloid::save_to_file() const {
     config().savegame.set_value(SECTION, KEY, Utils::compress(stored));
 }
 
+Result<std::map<int, bool>> Wobbloid::read_collection(const Variant& stored) {
+    using Failure = Result<std::map<int, bool>>;
+    Result<Variant> value = Utils::decompress(stored, MAX_COLLECTION_BYTES);
+    if (!value) return Failure(value.error(), value.message());
+    if (!value.value().is_dictionary()) return Failure(Error::ERR_INVALID_DATA, "not a dictionary");
+    const Dictionary& entries = value.value().as_dictionary();
+    if (entries.size() > NB_CARDS) {
+        return Failure(Error::ERR_INVALID_DATA, std::to_string(entries.size()) + " entries for " +
+                                                    std::to_string(NB_CARDS) + " cards");
+    }
+    std::map<int, bool> collection;
+    for (const auto& [number, special] : entries) {
+        if (!number.is_int() || number.as_int() < 1 || number.as_int() > NB_CARDS)
+            return Failure(Error::ERR_INVALID_DATA, "a key that is not a card number");
+        if (!special.is_bool())
+            return Failure(Error::ERR_INVALID_DATA,
+                           "card " + std::to_string(number.as_int()) + " without its flag");
+        collection[static_cast<int>(number.as_int())] = special.as_bool();
+    }
+    return collection;
+}
+
 void Wobbloid::load_from_file() {
     owned.clear();
     const ConfigFile& file = config().savegame;
     if (!file.has_section_key(SECTION, KEY)) return;
-    Result<Variant> stored = Utils::decompress(file.get_value(SECTION, KEY), Utils::SAVE_VALUE_LIMIT);
-    if (!stored) {
-        debug().print("Card collection: unreadable (", stored.message(), "), ignored");
+    Result<std::map<int, bool>> collection = read_collection(file.get_value(SECTION, KEY));
+    if (collection) {
+        owned = collection.take();
         return;
     }
-    if (!stored.value().is_dictionary()) {
-        debug().print("Card collection: not a dictionary, ignored");
-        return;
-    }
-    size_t dropped = 0;
-    for (const auto& [number, special] : stored.value().as_dictionary()) {
-        if (number.is_int() && number.as_int() >= 1 && number.as_int() <= NB_CARDS && special.is_bool()) {
-            owned[static_cast<int>(number.as_int())] = special.as_bool();
-        } else {
-            ++dropped;
-        }
-    }
-    if (dropped > 0)
-        debug().print("Card collection: ", dropped, " entries that are not a card and a flag, ignored");
+    // The next save writes the collection over the bad one: keep a copy of the file as it was for a
+    // later look.
+    const std::filesystem::path save_file = config().data_dir() / Config::SAVE_FILE_NAME;
+    Result<std::filesystem::path> copy = copy_aside(save_file, unix_time(), ConfigFile::MAX_FILE_SIZE);
+    debug().print("Card collection: unusable (", collection.message(), "), starting with none; ",
+                  copy ? "the save file was copied to \"" + copy.value().string() + "\""
+                       : "the save file could not be copied aside (" + copy.message() + ")");
 }
 
 void Wobbloid::ready() {

@@ -6,10 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/error.h"
+#include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
 #include "pimlet/pimlet_skin.h"
 #include "utils/prng.h"
+
+class Pimlet;
 
 // One card of the table; a drawn copy also says whether it is special.
 struct Card_entry {
@@ -45,6 +49,10 @@ class Wobbloid : public Node {
     static Color lightened_background(Color color);
 
     bool is_owned(int number) const { return owned.count(number) != 0; }
+    // A card a player here picked. A special copy stays special: a normal one does not replace it.
+    void record(const Card_entry& card);
+    // After the record: the player's display reveals the card.
+    Signal<Pimlet&, const Card_entry&> card_won;
 
     // A card drawn by weight from the shared generator, so every peer draws the same one; whether the copy
     // is special (one in SPECIAL_ODDS) is this machine's own draw. The table is left as it is.
@@ -53,7 +61,12 @@ class Wobbloid : public Node {
 
     // Puts the compressed collection under "Wobbloid", "owned" of the save file in memory.
     void save_to_file() const;
-    // Reads the collection from the save file in memory, keeping the sound entries only.
+    // A stored collection serialises to far less: anything bigger is not one, and is never inflated.
+    static constexpr size_t MAX_COLLECTION_BYTES = 4096;
+    // The collection from its stored form: at most one entry per card, each a card number with its flag.
+    static Result<std::map<int, bool>> read_collection(const Variant& stored);
+    // Reads the collection from the save file in memory. One that cannot be used is left out whole (the
+    // save file is copied aside first, since the next save writes over it): the game starts with none.
     void load_from_file();
 
     void ready() override;

@@ -248,6 +248,10 @@ inline constexpr int name_y = -232;                  // centre of the name's lin
 inline constexpr int footer_y = 222;                 // centre of the row of icon, stars and number
 inline constexpr int back_number_y = 120;
 inline constexpr int back_stars_y = 200;
+// A card lying in the playground, about the point where it touches the ground, and the sparkles that
+// pulse over it so that it is seen from afar.
+inline constexpr Rect floor_card{400, 600, 320, 220};
+inline constexpr Rect floor_sparkles{720, 600, 320, 220};
 
 // The creatures: 13 columns by 4 rows, card n at column (n - 1) mod 13 and row (n - 1) div 13.
 inline constexpr Picture pictures{"assets/wobbloid/wobbloids.png", 4030, 1760};

@@ -171,7 +171,9 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
                 {"PRECISION", cards::attribute_icon(3)},
                 {"star", cards::star},
                 {"back_star", cards::back_star},
-                {"logo", cards::logo}};
+                {"logo", cards::logo},
+                {"floor_card", cards::floor_card},
+                {"floor_sparkles", cards::floor_sparkles}};
     }
     if (picture.path == cards::inside_sheet.path) {
         return {{"standard", cards::frame(cards::standard_x)}, {"special", cards::frame(cards::special_x)}};

@@ -366,6 +366,35 @@ void creature(cairo_t* cr, int number, Rect cell) {
     if (c.crowned) crown(cr, cx, top + 4);
 }
 
+// The back lying flat, seen at the ground's 2:1 slant, turned a little as if dropped, on a gold halo
+// that sets it apart from the asphalt.
+void floor_card(cairo_t* cr, Rect r) {
+    const double cx = r.x + r.w / 2.0;
+    const double cy = r.y + r.h / 2.0;
+    ellipse(cr, cx, cy, r.w * 0.47, r.h * 0.44);
+    set_colour(cr, {gold.r, gold.g, gold.b, 0.35});
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1, 0.5);
+    cairo_rotate(cr, 0.4);
+    cairo_scale(cr, 0.42, 0.42);
+    back(cr, 0, 0);
+    cairo_restore(cr);
+}
+
+void floor_sparkles(cairo_t* cr, Rect r) {
+    struct Sparkle {
+        double x, y, size;
+    };
+    static constexpr Sparkle sparkles[] = {
+        {0.12, 0.3, 18}, {0.86, 0.22, 22}, {0.9, 0.74, 14}, {0.2, 0.8, 16}, {0.5, 0.08, 12}};
+    for (const Sparkle& s : sparkles) {
+        star(cr, r.x + s.x * r.w, r.y + s.y * r.h, s.size, s.size * 0.3, 4);
+        fill_outlined(cr, cream, 2);
+    }
+}
+
 }  // namespace
 
 void draw_card_sheet(cairo_t* cr) {
@@ -382,6 +411,8 @@ void draw_card_sheet(cairo_t* cr) {
     star(cr, b.x + 50, b.y + 52, 40, 17, 5);
     fill_outlined(cr, cream);
     logo(cr, cards::logo);
+    floor_card(cr, cards::floor_card);
+    floor_sparkles(cr, cards::floor_sparkles);
 }
 
 void draw_card_insides(cairo_t* cr) {

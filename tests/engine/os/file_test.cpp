@@ -170,6 +170,21 @@ TEST_F(File_test, MoveAsideNumbersCopiesAndKeepsBytes) {
     EXPECT_EQ(Test_folder::read(folder / expected_names[0]), "garbage 0" + std::string("\0\xff", 2));
 }
 
+TEST_F(File_test, CopyAsideKeepsTheFileAndNeverOverwritesAnEarlierCopy) {
+    const fs::path file = folder / "save.cfg";
+    for (const char* bytes : {"first", "second"}) {
+        Test_folder::write(file, bytes);
+        Result<fs::path> copied = copy_aside(file, 1700000000);
+        ASSERT_TRUE(copied.ok()) << copied.message();
+        EXPECT_EQ(Test_folder::read(copied.value()), bytes);
+        EXPECT_EQ(Test_folder::read(file), bytes);
+    }
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"save.cfg", "save.cfg.corrupt-1700000000",
+                                                       "save.cfg.corrupt-1700000000-2"}));
+    EXPECT_EQ(Test_folder::read(folder / "save.cfg.corrupt-1700000000"), "first");
+    EXPECT_EQ(copy_aside(folder / "nothing", 5).error(), Error::ERR_FILE_NOT_FOUND);
+}
+
 TEST_F(File_test, MoveAsideRefusesWhatIsNotAFile) {
     fs::create_directory(folder / "a_folder");
     EXPECT_EQ(move_aside(folder / "nothing", 5).error(), Error::ERR_FILE_NOT_FOUND);

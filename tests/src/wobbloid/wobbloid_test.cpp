@@ -4,20 +4,25 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
+#include "engine/os/file.h"
 #include "test_app.h"
 #include "utils/config.h"
 #include "utils/utils.h"
 
 namespace {
 
-std::map<int, bool> load_stored(const Variant& stored) {
-    config().savegame.set_value("Wobbloid", "owned", Utils::compress(stored));
-    wobbloid().load_from_file();
-    return wobbloid().owned;
+// The copies of the save file set aside.
+std::vector<std::filesystem::path> aside_copies(const std::filesystem::path& data_dir) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir))
+        if (entry.path().filename().string().starts_with(std::string(Config::SAVE_FILE_NAME) + ".corrupt-"))
+            copies.push_back(entry.path());
+    return copies;
 }
 
 }  // namespace
@@ -95,36 +100,72 @@ TEST(Wobbloid_test, TheCollectionStartsEmptyAndComesBackFromTheSaveFile) {
     EXPECT_EQ(wobbloid().owned, (std::map<int, bool>{{1, false}, {7, false}, {52, true}}));
     EXPECT_TRUE(wobbloid().is_owned(52));
     EXPECT_FALSE(wobbloid().is_owned(8));
+
+    // A whole collection of special copies is well within what a stored one may take.
+    std::map<int, bool> all;
+    for (int number = 1; number <= Wobbloid::NB_CARDS; ++number)
+        all[number] = true;
+    wobbloid().owned = all;
+    wobbloid().save_to_file();
+    wobbloid().load_from_file();
+    EXPECT_EQ(wobbloid().owned, all);
+    EXPECT_TRUE(aside_copies(app.data_dir()).empty());
 }
 
-TEST(Wobbloid_test, HostileCollectionsKeepOnlyCardsWithAFlag) {
+TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
     Test_app app;
     app.start();
-    Dictionary mixed{{3, true},   {0, false}, {53, true}, {-1, false}, {"4", true},
-                     {5.0, true}, {6, 1},     {8, "yes"}, {9, false}};
+    Dictionary too_many;
+    for (int number = 1; number <= 60; ++number)
+        too_many.set(number, false);
+    Dictionary long_entry{{1, std::string(2 * Wobbloid::MAX_COLLECTION_BYTES, 'x')}};
+    // A small declared size in front of what inflates to much more.
+    Array understated = Utils::compress(Dictionary{{1, false}, {2, std::string(5000, 'y')}}).as_array();
+    understated[0] = 64;
     struct Case {
         const char* what;
-        Variant stored;
-        std::map<int, bool> expected;
+        Variant stored;  // as the save file holds it
     };
     const Case cases[] = {
-        {"mixed entries", mixed, {{3, true}, {9, false}}},
-        {"an array", Array{1, 2, 3}, {}},
-        {"a number", 42, {}},
+        {"card 0", Utils::compress(Dictionary{{3, true}, {0, false}})},
+        {"card 53", Utils::compress(Dictionary{{53, true}})},
+        {"a negative card", Utils::compress(Dictionary{{-1, true}})},
+        {"a text key", Utils::compress(Dictionary{{"4", true}})},
+        {"a real key", Utils::compress(Dictionary{{5.0, true}})},
+        {"a number for a flag", Utils::compress(Dictionary{{6, 1}})},
+        {"a text for a flag", Utils::compress(Dictionary{{8, "yes"}})},
+        {"more entries than cards", Utils::compress(too_many)},
+        {"an array", Utils::compress(Array{1, 2, 3})},
+        {"a number", Utils::compress(42)},
+        {"larger than a collection", Utils::compress(long_entry)},
+        {"a size that lies", understated},
+        {"not compressed", Dictionary{{1, true}}},
+        {"not deflate", Array{5, Byte_array{1, 2, 3, 4, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        config().savegame.set_value("Wobbloid", "owned", c.stored);
+        ASSERT_TRUE(config().write_savegame().ok());
+        const std::filesystem::path save_file = app.data_dir() / Config::SAVE_FILE_NAME;
+        const std::string on_disk = read_file(save_file).value();
+        for (const std::filesystem::path& copy : aside_copies(app.data_dir()))
+            std::filesystem::remove(copy);
+        wobbloid().owned = {{2, true}};
         const size_t from = app.output().size();
-        EXPECT_EQ(load_stored(c.stored), c.expected);
+
+        wobbloid().load_from_file();
+
+        EXPECT_TRUE(wobbloid().owned.empty());
+        EXPECT_EQ(read_file(save_file).value(), on_disk);
+        const std::vector<std::filesystem::path> copies = aside_copies(app.data_dir());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(read_file(copies[0]).value(), on_disk);
         bool told = false;
         for (const std::string& line : app.output_lines(from))
-            told = told || line.starts_with("Card collection: ");
-        EXPECT_TRUE(told);
+            told = told || (line.starts_with("Card collection: unusable") &&
+                            line.find(copies[0].string()) != std::string::npos);
+        EXPECT_TRUE(told) << app.output().substr(from);
     }
-    config().savegame.set_value("Wobbloid", "owned", Array{5, "not deflate"});
-    wobbloid().owned[2] = true;
-    wobbloid().load_from_file();
-    EXPECT_TRUE(wobbloid().owned.empty());
 }
 
 TEST(Wobbloid_test, DrawsFollowTheWeightsAndEveryPeerDrawsTheSameCards) {
