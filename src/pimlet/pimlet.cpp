@@ -480,9 +480,22 @@ void Pimlet::update_fun(double difference) {
 }
 
 void Pimlet::update_fun_silent(double difference) {
-    if (!network().is_server()) return;
-    status->fun += difference;
-    client().call_function(id, "update_fun_silent", difference);
+    push_fun(difference, false);
+}
+
+void Pimlet::push_fun(double difference, bool shown) {
+    if (!network().is_server() || !std::isfinite(difference)) return;
+    Timeline& line = timeline();
+    // Inside an event or a re-simulated step the change is made again with them: no event of its own.
+    if (line.is_applying_events() || line.is_rewinding() || !line.push_event(id, "add_fun", difference))
+        status->fun += difference;
+    client().call_function(id, shown ? "update_fun" : "update_fun_silent", difference);
+    if (shown) show_fun(difference);
+}
+
+void Pimlet::apply_fun_event(const Variant& difference) {
+    if (!difference.is_number() || !std::isfinite(difference.as_real())) return;
+    status->fun += difference.as_real();
 }
 
 void Pimlet::update_fun_call(const Variant& difference) {

@@ -154,7 +154,12 @@ class Pimlet : public Character_body2d,
     void push_body(Pimlet_body& toy_body);
     std::unique_ptr<Pimlet_body> pop_body();
     void update_fun(double difference) override;
+    // The objectives' score at the end: push_fun without a label.
     void update_fun_silent(double difference);
+    // Fun the host adds from outside the simulation (the line-up, the objectives' score): pushed as a
+    // timeline event of the pimlet, so that any re-simulation, here or on a guest, adds it again after
+    // an older snapshot. `shown` puts a label over the pimlet on every machine.
+    void push_fun(double difference, bool shown = true);
 
     // ---- Timeline ----
 
@@ -182,6 +187,7 @@ class Pimlet : public Character_body2d,
     Node* playground() const override { return parent() ? parent()->parent() : nullptr; }
     bool has_fun_points() const override { return game_flags.has_fun_points; }
     void mark_no_sprint_failed() override;
+    void apply_fun_event(const Variant& difference) override;
 
     // Where the pointer points in the playground, as the camera shows it; kept for a local player.
     Vector2 mouse_world_position;

@@ -34,6 +34,8 @@ class Pimlet_owner {
     virtual bool has_fun_points() const = 0;
     // The only writer of fun outside snapshots: on the host it changes the fun and tells the guests.
     virtual void update_fun(double difference) = 0;
+    // The timeline applies a fun change that the host pushed as an event.
+    virtual void apply_fun_event(const Variant& difference) = 0;
     // Asking to sprint breaks the objective of never sprinting, even when exhausted.
     virtual void mark_no_sprint_failed() = 0;
 };

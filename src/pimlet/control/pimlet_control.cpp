@@ -113,6 +113,12 @@ const Event_table& Pimlet_control::event_methods() const {
         flag_event("activate_endgame", &Pimlet_control::activate_endgame),
         flag_event("end_endgame", &Pimlet_control::end_endgame),
         flag_event("enter_school", &Pimlet_control::enter_school),
+        // The host's own changes of the pimlet, which guests can never push.
+        {"add_fun",
+         [](Event_target& target, const Variant& argument) {
+             auto* control = dynamic_cast<Pimlet_control*>(&target);
+             if (control && control->pimlet) control->pimlet->apply_fun_event(argument);
+         }},
     };
     return table;
 }
