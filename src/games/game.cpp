@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "engine/input/input.h"
+#include "engine/resources/scene_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "level/ground.h"
 #include "level/playground.h"
@@ -29,10 +30,10 @@ Game::Game(std::string name) : Physics_world(std::move(name)) {}
 Game::~Game() = default;
 
 void Game::preload_scenes() {
-    // Loaded at once, not in the background: a screen switch cancels the background loads it does not take.
+    // Built in code from resources they do not declare: there is nothing to load ahead, only to find.
     for (const char* scene : {PLAYGROUND_SCENE, PLAYGROUND_SPLITSCREEN_SCENE}) {
-        if (Result<Loaded_scene> loaded = load().scene(scene); !loaded)
-            debug().print("ERROR: could not load scene ", scene, ": ", loaded.message());
+        if (!App::current().scenes().find(scene))
+            debug().print("ERROR: no scene is registered under ", scene);
     }
 }
 

@@ -32,7 +32,7 @@ class Game : public Physics_world, public Synced_object, public Timeline_object 
     explicit Game(std::string name = "Game");
     ~Game() override;
 
-    // Loads both playground scenes: the season service calls it at start-up.
+    // Makes sure both playground scenes can be had: the season service calls it at start-up.
     static void preload_scenes();
 
     // What the mode allows; each pimlet gets a copy. Per game rather than per class, since several

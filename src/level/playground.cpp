@@ -230,8 +230,10 @@ void Playground::hand_out_toys(const std::vector<Hand_object*>& toys) {
             ball->init(marker ? marker->global_position() : Vector2{});
             continue;
         }
-        if (pimlets.empty()) continue;
-        // There are always fewer toys than pimlets, so a free pimlet is found.
+        // The spawner yields fewer toys than there are pimlets; a toy too many stays on the ground.
+        const bool someone_free =
+            std::any_of(pimlets.begin(), pimlets.end(), [](const Pimlet* p) { return !p->held_object(); });
+        if (!someone_free) continue;
         Pimlet* holder = nullptr;
         do {
             holder = PRNG::random_element(pimlets, nullptr, true);

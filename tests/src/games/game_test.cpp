@@ -144,6 +144,24 @@ TEST(Game_registration, EveryMachineRegistersInOneOrder) {
     }
 }
 
+TEST(Game_registration, AModeWithoutToysRegistersOnlyTheEquipmentAfterTheBots) {
+    Net_harness net(1);
+    Test_game* game = net.on(0, [&] {
+        network().init_dummy_server(true);
+        return open_test_game(net.app(0), true, [](Test_game& g) { g.with_toys = false; });
+    });
+    ASSERT_NE(game, nullptr);
+    const Playground& playground = *game->playground;
+    EXPECT_GE(playground.objects->child_count(), 4u);
+    for (const auto& child : playground.objects->children())
+        EXPECT_NE(dynamic_cast<Ground_object*>(child.get()), nullptr) << child->name();
+    EXPECT_TRUE(playground.toy_types.empty());
+    EXPECT_EQ(static_cast<size_t>(game->pimlets().back()->id) + 1 + playground.objects->child_count(),
+              net.network(0).object_slots());
+    for (Pimlet* pimlet : game->pimlets())
+        EXPECT_FALSE(pimlet->game_flags.has_hand_objects);
+}
+
 namespace {
 
 bool tree_paused(Net_harness& net, size_t i) {

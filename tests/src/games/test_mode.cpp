@@ -20,12 +20,9 @@
 #include "utils/load.h"
 
 void Test_game::update_config() {
-    flags = {};
-    flags.has_fun_points = true;
-    flags.has_ground_object_interactions = true;
-    flags.has_hand_objects = true;
-    flags.has_custom_interactions = false;
-    flags.has_objectives = true;
+    // The recess's: toys, equipment, objectives and fun, no interactions of its own.
+    flags = Game_flags{};
+    flags.has_hand_objects = with_toys;
 }
 
 void Test_game::init(bool splitscreen) {
@@ -140,12 +137,13 @@ void register_test_mode(Scene_registry& scenes) {
     scenes.add(Test_game::SCENE, {}, [](const Loaded_files&) { return std::make_unique<Test_game>(); });
 }
 
-Test_game* open_test_game(App& app, bool splitscreen) {
+Test_game* open_test_game(App& app, bool splitscreen, const std::function<void(Test_game&)>& before_init) {
     if (!app.scenes().find(Test_game::SCENE)) register_test_mode(app.scenes());
     std::unique_ptr<Node> built = load().instance(Test_game::SCENE);
     auto* game = dynamic_cast<Test_game*>(built.get());
     if (!game) return nullptr;
     app.tree().root().add_child(std::move(built));
+    if (before_init) before_init(*game);
     game->init(splitscreen);
     return game;
 }

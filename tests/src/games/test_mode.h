@@ -21,7 +21,8 @@ class Test_game : public Game {
 
     Test_game() : Game("Test_game") {}
 
-    bool started = false;  // the pimlets are out
+    bool with_toys = true;  // off: as the chase modes, which spawn no toys
+    bool started = false;   // the pimlets are out
     // As the field was built: each pimlet's name and look, then each object's snapshot.
     Array built_state;
 
@@ -48,8 +49,10 @@ class Test_game : public Game {
 
 void register_test_mode(Scene_registry& scenes);
 
-// Opens the test mode as the game creation menu would: the scene under the root, then its init.
-Test_game* open_test_game(App& app, bool splitscreen = false);
+// Opens the test mode as the game creation menu would: the scene under the root, then its init
+// (`before_init` first, when given).
+Test_game* open_test_game(App& app, bool splitscreen = false,
+                          const std::function<void(Test_game&)>& before_init = {});
 
 // What the game creation menu does: the player's record and readiness sent to the host, and the game
 // opened (into `opened`) when the host starts it.

@@ -16,6 +16,7 @@
 #include "level/playground.h"
 #include "level/playground_splitscreen.h"
 #include "level/school.h"
+#include "pimlet/control/control_kind.h"
 #include "pimlet/pimlet.h"
 #include "teacher/teacher.h"
 #include "ui/camera.h"
@@ -103,6 +104,14 @@ TEST(Playground, SplitScreenSharesOneWorldBetweenTwoViews) {
     EXPECT_EQ(split->cameras[0], split->players[0]->camera);
     EXPECT_EQ(split->cameras[1], split->players[1]->camera);
     EXPECT_EQ(split->default_zoom, Playground_splitscreen::SPLIT_ZOOM);
+
+    // At the end only the views of pimlets no longer driven by their players zoom out.
+    EXPECT_EQ(split->cameras[0]->zoom(), Playground_splitscreen::SPLIT_ZOOM);
+    split->players[1]->update_control(make_control(Control_kind::INERT));
+    split->zoom_out(0.5);
+    EXPECT_EQ(split->cameras[0]->zoom(), Playground_splitscreen::SPLIT_ZOOM);
+    EXPECT_DOUBLE_EQ(split->cameras[1]->zoom(),
+                     (Playground_splitscreen::SPLIT_ZOOM + Playground::START_ZOOM) / 2);
 }
 
 TEST(Playground, SplitScreenSplitsDuringTheSecondHalfOfTheZoom) {
