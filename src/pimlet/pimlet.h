@@ -195,8 +195,6 @@ class Pimlet : public Character_body2d,
     // The guests' side of the host's calls by name.
     void update_fun_call(const Variant& difference);
     void update_fun_silent_call(const Variant& difference);
-    // The label of a fun change over the pimlet.
-    void show_fun(double difference);
 
     // The index of a pimlet's own shapes and areas.
     int ground_collision_shape() const;
@@ -213,6 +211,7 @@ class Pimlet : public Character_body2d,
     void pop_position();
     void push_camera_position();
     void pop_camera_position();
+    void show_fun(double difference);
     void leave_or_walk();
     void enter_toy_state(Hand_object& toy);
     std::vector<Area2d*> overlaps(const Area2d& area) const;

@@ -15,7 +15,9 @@
 #include "level/school.h"
 #include "network/client.h"
 #include "network/network.h"
+#include "network/resync.h"
 #include "network/timeline.h"
+#include "network/timestamp.h"
 #include "pimlet/control/control_kind.h"
 #include "pimlet/control/pimlet_control_bot.h"
 #include "pimlet/control/pimlet_control_remote.h"
@@ -36,6 +38,7 @@
 #include "utils/load.h"
 #include "utils/prng.h"
 #include "utils/utils.h"
+#include "wobbloid/card_pick.h"
 
 namespace {
 
@@ -137,6 +140,13 @@ void Default_game::init(bool splitscreen) {
     if (playground->ground)
         playground->ground->recall_pimlet = [this](int pimlet_id) { recall_pimlet(pimlet_id); };
     build_field(true);
+    if (network().is_server()) {
+        // The check outlives the game in the timeline: a pick for a game that is gone is refused.
+        timeline().resync().allow_guest_event(
+            card_pick::EVENT, [this, alive = life()](int sender, const Event& event) {
+                return !alive.expired() && card_pick::guest_may_pick(wobbloid_cards, id, sender, event);
+            });
+    }
     start_task(run(splitscreen));
 }
 
@@ -173,8 +183,22 @@ int Default_game::nb_wobbloid_cards(int nb_peers) {
 }
 
 void Default_game::init_wobbloid_cards() {
-    nb_cards_ = nb_wobbloid_cards(static_cast<int>(network().peers().size()));
+    const int count = nb_wobbloid_cards(static_cast<int>(network().peers().size()));
     next_wobbloid_idx = 0;
+    for (int i = 0; i < count; ++i) {
+        // Each card draws its entry as it is made: the same on every machine, in this order.
+        std::unique_ptr<Node> built = load().instance(WOBBLOID_CARD_SCENE);
+        auto* card = dynamic_cast<Wobbloid_card_on_floor*>(built.get());
+        if (!card) {
+            debug().check(false, full_id(), " could not make a Wobbloid card");
+            return;
+        }
+        card->game = this;
+        card->idx = static_cast<int>(wobbloid_cards.size());
+        debug().print("Wobbloid card ", card->wobbloid.name_key, " initialized");
+        playground->playground->add_child(std::move(built));
+        wobbloid_cards.push_back(card);
+    }
 }
 
 // ---- The intro ----
@@ -232,9 +256,9 @@ Task<> Default_game::launch_pimlets() {
     if (alive.expired()) co_return;
     end_intro_sequence();
     client().call_function(id, "end_intro_sequence");
-    wobbloid_interval = static_cast<int>(std::round(recess_timer->time_left() / (nb_cards_ + 1)));
+    wobbloid_interval = static_cast<int>(std::round(recess_timer->time_left() / (nb_cards() + 1)));
     debug().print("Droping one Wobbloid card every ", wobbloid_interval, "s");
-    if (nb_cards_ > 0) wobbloid_timer->start(wobbloid_interval);
+    if (nb_cards() > 0) wobbloid_timer->start(wobbloid_interval);
 }
 
 void Default_game::launch_pimlet(const Variant& pimlet_id) {
@@ -352,7 +376,7 @@ void Default_game::_on_fun_update_timer_timeout() {
 }
 
 void Default_game::_on_wobbloid_timer_timeout() {
-    if (!network().is_server() || next_wobbloid_idx >= nb_cards_) return;
+    if (!network().is_server() || next_wobbloid_idx >= nb_cards()) return;
     std::vector<Pimlet*> moving, idle;
     for (Pimlet* pimlet : pimlets()) {
         if (!bot_control(*pimlet) || pimlet->ridden_object()) continue;
@@ -364,14 +388,35 @@ void Default_game::_on_wobbloid_timer_timeout() {
     } else if (Node2D* marker = playground->ground ? playground->ground->random_marker() : nullptr) {
         at = marker->global_position();
     }
-    (void)at;  // where the card lands once the floor cards are in
-    debug().print("Wobbloid card ", next_wobbloid_idx, " activated");
+    Wobbloid_card_on_floor& card = *wobbloid_cards[static_cast<size_t>(next_wobbloid_idx)];
+    card.activate_at(at);
+    debug().print("Wobbloid card ", card.wobbloid.name_key, " activated");
     ++next_wobbloid_idx;
     step_reached.emit("card");
-    if (next_wobbloid_idx < nb_cards_) {
-        debug().print("Next wobbloid card is ", next_wobbloid_idx, "/", nb_cards_);
+    if (next_wobbloid_idx < nb_cards()) {
+        debug().print("Next wobbloid card is ", next_wobbloid_idx, "/", nb_cards());
         wobbloid_timer->start(wobbloid_interval);
     }
+}
+
+// ---- Cards ----
+
+void Default_game::request_card(Pimlet& pimlet, int idx) {
+    start_task(ask_for_card(pimlet.id, idx));
+}
+
+Task<> Default_game::ask_for_card(int pimlet_id, int idx) {
+    const std::weak_ptr<const void> alive = life();
+    const Array access_id{CARD_ACCESS, idx};
+    Resync& resync = timeline().resync();
+    resync.push_concurrent_access(access_id);
+    const bool granted = co_await resync.concurrent_access_granted(access_id);
+    if (alive.expired() || !granted) co_return;
+    timeline().push_event(id, card_pick::EVENT, card_pick::argument(pimlet_id, idx), true);
+}
+
+void Default_game::pick_card(const Variant& argument) {
+    if (card_pick::apply(wobbloid_cards, argument) == card_pick::Outcome::PICKED) step_reached.emit("pick");
 }
 
 // ---- The end ----
@@ -511,14 +556,22 @@ Task<> Default_game::end_endgame_sequence_task() {
     if (playground->school) playground->school->close_door();
     music().fade_ambient_out(AMBIENT_FADE_SECONDS);
     if (network().is_server()) {
-        // Every pimlet without a title until the titles are handed out.
-        titles = Array{};
-        for (Pimlet* pimlet : ranking())
-            titles.push_back(Array{pimlet->id, static_cast<int>(Titles::NONE)});
-        client().call_function(id, "set_titles", titles);
+        const std::vector<Pimlet*> ranked = ranking();
+        titles = Titles::assign_titles(ranked, playground->nb_object_types);
+        ranked_ids.clear();
+        Array ids;
+        for (const Pimlet* pimlet : ranked) {
+            ranked_ids.push_back(pimlet->id);
+            ids.push_back(pimlet->id);
+        }
+        titles_received = true;
+        client().call_function(id, "set_titles", Array{ids, Titles::to_pairs(titles)});
     }
     step_reached.emit("titles");
     co_await Utils::pause(*this, BEFORE_SCOREBOARD);
+    if (alive.expired()) co_return;
+    timeline().stop();
+    co_await wait_for_titles();
     if (alive.expired()) co_return;
     switch_to_scoreboard();
 }
@@ -528,7 +581,7 @@ void Default_game::score_line_up() {
     for (Pimlet* pimlet : pimlets()) {
         if (!in_line(*pimlet)) {
             cry_late(*pimlet);
-            push_fun(*pimlet, LATE_FUN);
+            pimlet->push_fun(LATE_FUN);
             continue;
         }
         Pimlet_control_bot& bot = *bot_control(*pimlet);
@@ -539,15 +592,16 @@ void Default_game::score_line_up() {
             continue;
         const int place = place_of(target->name());
         if (place == 1 || place == 2) {
-            push_fun(*pimlet, FIRST_PLACES_FUN);
+            pimlet->push_fun(FIRST_PLACES_FUN);
             pimlet->objectives->mark_as_done(Objectives::Type::FIRST);
         } else if (place == 15) {
-            push_fun(*pimlet, PLACE_15_FUN);
+            pimlet->push_fun(PLACE_15_FUN);
         }
         const bool last = n % 2 == 0 ? place == n - 1 : (place == n - 1 || place == n - 2);
         if (last) pimlet->objectives->mark_as_done(Objectives::Type::LAST);
         bot.enter_school();
     }
+    Objectives::finalize(pimlets());
 }
 
 void Default_game::cry_late(Pimlet& pimlet) {
@@ -555,42 +609,41 @@ void Default_game::cry_late(Pimlet& pimlet) {
     pimlet.change_state("Cry", Pimlet_state_cry::LATE);
 }
 
-void Default_game::push_fun(Pimlet& pimlet, double difference) {
-    timeline().push_event(id, "add_fun", Array{pimlet.id, difference});
-}
-
-void Default_game::add_fun(const Variant& argument) {
-    if (!argument.is_array() || argument.as_array().size() != 2) return;
-    const Array& pair = argument.as_array();
-    Pimlet* pimlet = pimlet_by_id(pair[0]);
-    if (!pimlet || !pair[1].is_number()) return;
-    const double difference = pair[1].as_real();
-    pimlet->status->fun += difference;
-    if (!timeline().is_rewinding()) pimlet->show_fun(difference);
-}
-
 void Default_game::set_titles(const Variant& received) {
-    if (network().is_server() || !received.is_array()) return;
-    titles = received.as_array();
+    if (network().is_server() || !received.is_array() || received.as_array().size() != 2) return;
+    const Array& parts = received.as_array();
+    if (!parts[0].is_array()) return;
+    ranked_ids.clear();
+    for (const Variant& pimlet_id : parts[0].as_array()) {
+        if (pimlet_id.is_int()) ranked_ids.push_back(static_cast<int>(pimlet_id.as_int()));
+    }
+    titles = Titles::from_pairs(parts[1], ranking());
+    titles_received = true;
+}
+
+Task<> Default_game::wait_for_titles() {
+    const std::weak_ptr<const void> alive = life();
+    while (!titles_received && !network().is_server()) {
+        co_await client().function_called;
+        if (alive.expired()) co_return;
+    }
 }
 
 void Default_game::switch_to_scoreboard() {
-    timeline().stop();
-    std::vector<Pimlet*> ranked = ranking();
-    std::vector<Titles::Type> ranked_titles;
+    const std::vector<Pimlet*> ranked = ranking();
+    std::vector<Titles::Type> ranked_titles(ranked.size(), Titles::NONE);
+    for (const Titles::Award& award : titles) {
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            if (ranked[i]->id == award.pimlet_id) ranked_titles[i] = award.title;
+        }
+    }
+    // Kept alive for the end screen, which frees them.
     std::vector<std::unique_ptr<Node>> kept;
     for (Pimlet* pimlet : ranked) {
-        Titles::Type title = Titles::NONE;
-        for (const Variant& pair : titles) {
-            const Array& entry = pair.as_array();
-            if (entry.size() == 2 && entry[0].as_int() == pimlet->id)
-                title = static_cast<Titles::Type>(entry[1].as_int());
-        }
-        ranked_titles.push_back(title);
         if (Node* holder = pimlet->parent()) kept.push_back(holder->remove_child(*pimlet));
     }
     if (network().is_offline()) disconnect_focus_pause();
-    ::titles().save.modes_played.insert(game_name());
+    ::titles().save.add_mode_played(game_name());
     const int nb_types = playground->nb_object_types;
     auto* next = dynamic_cast<Scoreboard*>(load().switch_scene(*this, scoreboard));
     if (!next) return;
@@ -600,25 +653,19 @@ void Default_game::switch_to_scoreboard() {
 // ---- Helpers ----
 
 std::vector<Pimlet*> Default_game::pimlets() const {
-    std::vector<Pimlet*> out;
-    if (!playground || !playground->pimlet_list) return out;
-    for (const auto& child : playground->pimlet_list->children()) {
-        if (auto* pimlet = dynamic_cast<Pimlet*>(child.get())) out.push_back(pimlet);
-    }
-    return out;
+    return playground ? playground->pimlets() : std::vector<Pimlet*>{};
 }
 
 std::vector<Pimlet*> Default_game::ranking() const {
     std::vector<Pimlet*> out = pimlets();
-    if (!network().is_server() && !titles.empty()) {
-        // The host's order, so that every machine shows the same ranking.
+    if (!network().is_server() && !ranked_ids.empty()) {
+        // The host's order: equal fun could sort apart on two machines.
         std::vector<Pimlet*> ordered;
-        for (const Variant& pair : titles) {
-            const Array& entry = pair.as_array();
-            if (entry.empty()) continue;
+        for (const int ranked_id : ranked_ids) {
             const auto found =
-                std::find_if(out.begin(), out.end(), [&](Pimlet* p) { return p->id == entry[0].as_int(); });
-            if (found != out.end()) ordered.push_back(*found);
+                std::find_if(out.begin(), out.end(), [&](Pimlet* p) { return p->id == ranked_id; });
+            if (found != out.end() && std::find(ordered.begin(), ordered.end(), *found) == ordered.end())
+                ordered.push_back(*found);
         }
         for (Pimlet* pimlet : out) {
             if (std::find(ordered.begin(), ordered.end(), pimlet) == ordered.end()) ordered.push_back(pimlet);
@@ -652,18 +699,24 @@ Hud* Default_game::hud_of(const Pimlet& pimlet) const {
 
 Array Default_game::save_snapshot() {
     Array cards;
+    for (const Wobbloid_card_on_floor* card : wobbloid_cards)
+        cards.push_back(card->snapshot());
     return Array{playground && playground->ground ? playground->ground->end_marker_idx : 0, cards};
 }
 
 void Default_game::restore_snapshot(const Array& snapshot) {
     if (snapshot.size() < SIZE || !playground || !playground->ground) return;
     playground->ground->end_marker_idx = static_cast<int>(snapshot[END_MARKER].as_int());
+    if (!snapshot[WOBBLOID].is_array()) return;
+    const Array& cards = snapshot[WOBBLOID].as_array();
+    for (size_t i = 0; i < cards.size() && i < wobbloid_cards.size(); ++i)
+        wobbloid_cards[i]->restore_snapshot(cards[i]);
 }
 
 const Event_table& Default_game::event_methods() const {
     static const Event_table table = {
         event_method("recall_pimlet", &Default_game::recall_pimlet),
-        event_method("add_fun", &Default_game::add_fun),
+        event_method(card_pick::EVENT, &Default_game::pick_card),
     };
     return table;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/task.h"
 #include "games/game.h"
 #include "pimlet/titles.h"
+#include "wobbloid/wobbloid_card_on_floor.h"
 
 class Pimlet;
 class Scene_registry;
@@ -16,7 +17,7 @@ class Timer;
 // the intro that lets the pimlets out of the school one by one; free play ranked by fun every second;
 // then the bell, the line-up at the school door and the end screen with the pimlets ranked by fun.
 // The host decides everything drawn or scored and tells the guests by calls and timeline events.
-class Default_game : public Game {
+class Default_game : public Game, public Card_game {
   public:
     static constexpr const char* SCENE = "games/default/default_game";
     static constexpr const char* SCOREBOARD = "ui/menu/scoreboard";
@@ -36,6 +37,8 @@ class Default_game : public Game {
     // Fun at the line-up.
     static constexpr double FIRST_PLACES_FUN = 200, PLACE_15_FUN = -100, LATE_FUN = -200;
 
+    static constexpr const char* CARD_ACCESS = "wobbloid";
+
     explicit Default_game(std::string name = "Default_game");
     ~Default_game() override;
 
@@ -46,8 +49,12 @@ class Default_game : public Game {
 
     bool is_endgame = false;
     int next_wobbloid_idx = 0;
-    // The host's titles, one [pimlet id, title] pair per pimlet, most fun first: a guest ranks by them.
-    Array titles;
+    // The floor cards; a card's index here is its idx.
+    std::vector<Wobbloid_card_on_floor*> wobbloid_cards;
+    // The host's titles, and its ranking by object id: every machine shows the same end screen.
+    Titles::Awards titles;
+    std::vector<int> ranked_ids;
+    bool titles_received = false;
     // The seconds between two card drops, once the intro has set them.
     int wobbloid_interval = 0;
     // Each step of the intro and of the end as it happens, with the game time: what the tests follow.
@@ -64,7 +71,7 @@ class Default_game : public Game {
     void init_wobbloid_cards();
     // How many cards a game of that many peers drops.
     static int nb_wobbloid_cards(int nb_peers);
-    int nb_cards() const { return nb_cards_; }
+    int nb_cards() const { return static_cast<int>(wobbloid_cards.size()); }
 
     Task<> launch_intro_sequence() override;
     Task<> init_objectives();
@@ -76,6 +83,10 @@ class Default_game : public Game {
     void _on_fun_update_timer_timeout();
     void _on_wobbloid_timer_timeout();
 
+    // On the machine whose player touched the card: the contested access, then the forced event.
+    void request_card(Pimlet& pimlet, int idx) override;
+    void pick_card(const Variant& argument);
+
     void ring_bell(const Variant& = {});
     Task<> launch_endgame_sequence();
     // Outside event application it only pushes the event "recall_pimlet".
@@ -86,14 +97,12 @@ class Default_game : public Game {
     void score_line_up();
     Task<> end_endgame_sequence_task();
     void end_endgame_sequence(const Variant& = {});
-    void set_titles(const Variant& titles);
-    // Host: a change of fun made by the rules, pushed as an event so that a guest's replay keeps it.
-    void push_fun(Pimlet& pimlet, double difference);
-    void add_fun(const Variant& argument);
+    // Guests: [the host's ranking by id, the [pimlet id, title] pairs].
+    void set_titles(const Variant& received);
 
     // The pimlets of the playground's list, in registration order.
     std::vector<Pimlet*> pimlets() const;
-    // Most fun first; on a guest that has the titles, the host's order.
+    // Most fun first; on a guest that has the host's ranking, that order.
     std::vector<Pimlet*> ranking() const;
 
     Array save_snapshot() override;
@@ -107,13 +116,14 @@ class Default_game : public Game {
     Task<> run(bool splitscreen);
     Task<> launch_pimlets();
     Task<> out_of_school_after(Pimlet& pimlet);
+    Task<> ask_for_card(int pimlet_id, int idx);
+    Task<> wait_for_titles();
     Pimlet* pimlet_by_id(const Variant& id) const;
     Hud* hud_of(const Pimlet& pimlet) const;
     int local_index(const Pimlet& pimlet) const;
     void cry_late(Pimlet& pimlet);
     void switch_to_scoreboard();
 
-    int nb_cards_ = 0;
     bool closing_ = false;
 };
 

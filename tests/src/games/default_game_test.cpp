@@ -10,7 +10,9 @@
 #include "level/playground.h"
 #include "network/client.h"
 #include "network/network.h"
+#include "network/resync.h"
 #include "network/timeline.h"
+#include "network/timestamp.h"
 #include "pimlet/control/pimlet_control_bot.h"
 #include "pimlet/objectives.h"
 #include "pimlet/pimlet.h"
@@ -82,6 +84,35 @@ void shorten_recess(Default_game& game, double seconds) {
     game.step_reached.connect(game, [&game, seconds](const std::string& step) {
         if (step == "recess_timer") game.recess_timer->start(seconds);
     });
+}
+
+// Host and guests over the harness's link, each opening the recess from the start notice; the host's
+// recess lasts `recess_seconds`. Once every machine is at play, or empty.
+std::vector<Default_game*> start_online_recess(Net_harness& net, double recess_seconds) {
+    if (!net.connect_all()) return {};
+    std::vector<Default_game*> games(net.size(), nullptr);
+    for (size_t i = 0; i < net.size(); ++i) {
+        net.on(i, [&, i] {
+            client().all_players_ready.connect_free(
+                [&, i] {
+                    network().set_status(Network::Status::ABOUT_TO_PLAY);
+                    games[i] = open_recess(net.app(i));
+                    if (i == 0 && games[i]) shorten_recess(*games[i], recess_seconds);
+                },
+                true);
+        });
+    }
+    for (size_t i = 0; i < net.size(); ++i)
+        net.on(i, [&] { ready_up("Player " + std::to_string(i + 1)); });
+    const bool playing = net.run_until(
+        [&] {
+            // The last pimlet is out 1 s after the end of the intro.
+            return std::all_of(games.begin(), games.end(), [](Default_game* g) { return g && g->game_on; });
+        },
+        40 * TICKS);
+    if (!playing) return {};
+    net.step(TICKS + TICKS / 2);
+    return games;
 }
 
 std::vector<std::string> names_of(const std::vector<Pimlet*>& pimlets) {
@@ -168,7 +199,7 @@ TEST(Default_game, LineUpPlacesAndLatecomersChangeFun) {
         net, ticks, [&] { return game->game_on; }, 30));
     std::vector<Pimlet*> pimlets = game->pimlets();
     Ground& ground = *game->playground->ground;
-    // Fifteen in line except the last one: places 1 to 14, n = 14, so place 13 is last.
+    // Fourteen in line, the last pimlet late: n = 14 is even, so place 13 alone is last.
     struct Case {
         int place;
         double fun;
@@ -192,7 +223,8 @@ TEST(Default_game, LineUpPlacesAndLatecomersChangeFun) {
     for (const Case& c : cases) {
         Pimlet& pimlet = *pimlets[c.place == 0 ? pimlets.size() - 1 : static_cast<size_t>(c.place - 1)];
         SCOPED_TRACE("place " + std::to_string(c.place));
-        EXPECT_EQ(pimlet.status->fun, c.fun);
+        // The objectives' judgement adds each one done.
+        EXPECT_EQ(pimlet.status->fun, c.fun + Objectives::DONE_SCORE * (c.first + c.last));
         EXPECT_EQ(pimlet.objectives->done(0), c.first);
         EXPECT_EQ(pimlet.objectives->done(1), c.last);
     }
@@ -239,21 +271,8 @@ TEST(Default_game, SoloBotsRecessReachesTheScoreboard) {
 
 TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
     Net_harness net(3, slow_lossy_link(5, 0.1));
-    ASSERT_TRUE(net.connect_all());
-    std::vector<Default_game*> games(3, nullptr);
-    for (size_t i = 0; i < 3; ++i) {
-        net.on(i, [&, i] {
-            client().all_players_ready.connect_free(
-                [&, i] {
-                    network().set_status(Network::Status::ABOUT_TO_PLAY);
-                    games[i] = open_recess(net.app(i));
-                    if (i == 0 && games[i]) shorten_recess(*games[i], 10);
-                },
-                true);
-        });
-    }
-    for (size_t i = 0; i < 3; ++i)
-        net.on(i, [&] { ready_up("Player " + std::to_string(i + 1)); });
+    const std::vector<Default_game*> games = start_online_recess(net, 10);
+    ASSERT_EQ(games.size(), 3u);
     std::vector<Scoreboard*> boards(3, nullptr);
     const bool ended = net.run_until(
         [&] {
@@ -263,17 +282,74 @@ TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
             }
             return true;
         },
-        90 * TICKS);
+        60 * TICKS);
     ASSERT_TRUE(ended);
-    // Three peers: nine cards.
     const std::vector<std::string> host_ranking = names_of(boards[0]->ranking());
     ASSERT_EQ(host_ranking.size(), 15u);
     for (size_t g = 1; g < 3; ++g) {
         SCOPED_TRACE("guest " + std::to_string(g));
         EXPECT_EQ(names_of(boards[g]->ranking()), host_ranking);
         EXPECT_EQ(boards[g]->ranked_titles(), boards[0]->ranked_titles());
+        // The line-up's and the objectives' fun reached the guests through their replays too.
         for (size_t i = 0; i < host_ranking.size(); ++i)
             EXPECT_EQ(boards[g]->ranking()[i]->status->fun, boards[0]->ranking()[i]->status->fun)
                 << host_ranking[i];
     }
+}
+
+TEST(Default_game, HostAdmitsOnlyAGuestsPickOfAShownCardForItsOwnPimlet) {
+    Net_harness net(1);
+    Default_game* game = net.on(0, [&] { return start_solo_recess(net.app(0)); });
+    ASSERT_NE(game, nullptr);
+    net.step(TICKS);
+    net.on(0, [&] {
+        ASSERT_EQ(game->nb_cards(), 3);
+        game->wobbloid_cards[0]->activate();
+        game->wobbloid_cards[2]->activate();
+        game->wobbloid_cards[2]->pick();
+    });
+    net.step();
+    const int own = game->playground->players[0]->id;
+    const int bot = game->pimlets().back()->id;
+    const int sender = game->playground->players[0]->peer_id;
+    struct Case {
+        const char* what;
+        int object_id, pimlet_id, idx;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"shown card, own pimlet", game->id, own, 0, true}, {"hidden card", game->id, own, 1, false},
+        {"picked card", game->id, own, 2, false},           {"card out of range", game->id, own, 3, false},
+        {"someone else's pimlet", game->id, bot, 0, false}, {"sent to another object", own, own, 0, false}};
+    for (const Case& c : cases) {
+        const Event event{c.object_id, "pick_card", Array{c.pimlet_id, c.idx}};
+        const size_t kept =
+            net.on(0, [&] { return timeline().resync().guest_events(sender, own, {event}).size(); });
+        EXPECT_EQ(kept, c.kept ? 1u : 0u) << c.what;
+    }
+}
+
+TEST(Default_game, AGuestsPickCountsOnEveryMachineAndSurvivesItsReplays) {
+    Net_harness net(2, slow_lossy_link(5, 0.1));
+    const std::vector<Default_game*> games = start_online_recess(net, 200);
+    ASSERT_EQ(games.size(), 2u);
+    Pimlet* guest_own = games[1]->playground->players[0];
+    const int picker = guest_own->id;
+    auto host_view = [&] {
+        return dynamic_cast<Pimlet*>(net.on(0, [&] { return network().object(picker); }));
+    };
+    // The card lands under the guest's pimlet, on both machines at once.
+    net.on(0, [&] { games[0]->wobbloid_cards[0]->activate_at(host_view()->global_position()); });
+    net.on(1, [&] { games[1]->wobbloid_cards[0]->activate_at(guest_own->global_position()); });
+    net.step(3 * TICKS);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i));
+        EXPECT_EQ(games[i]->wobbloid_cards[0]->status, Wobbloid_card_on_floor::PICKED);
+    }
+    EXPECT_EQ(host_view()->status->cards_picked, 1);
+    EXPECT_EQ(guest_own->status->cards_picked, 1);
+    // Replays against the host's answers restore older statuses: the pick comes back with them.
+    net.step(3 * TICKS);
+    EXPECT_EQ(host_view()->status->cards_picked, 1);
+    EXPECT_EQ(guest_own->status->cards_picked, 1);
 }
