@@ -122,6 +122,15 @@ Default_game::Default_game(std::string name) : Game(std::move(name)) {
 
 Default_game::~Default_game() = default;
 
+Default_game* Default_game::open(Node& root, bool splitscreen) {
+    std::unique_ptr<Node> built = load().instance(SCENE);
+    auto* game = dynamic_cast<Default_game*>(built.get());
+    if (!game) return nullptr;
+    root.add_child(std::move(built));
+    game->init(splitscreen);
+    return game;
+}
+
 void Default_game::update_config() {
     flags = {};
     flags.has_hand_objects = true;

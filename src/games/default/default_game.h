@@ -60,6 +60,9 @@ class Default_game : public Game, public Card_game {
     // Each step of the intro and of the end as it happens, with the game time: what the tests follow.
     Signal<const std::string&> step_reached;
 
+    // The scene under `root`, then its init, as the game creation menu opens it.
+    static Default_game* open(Node& root, bool splitscreen = false);
+
     std::string full_id() const override { return "Default_game[" + std::to_string(id) + "]"; }
     std::string game_name() const override { return "default"; }
     void update_config() override;

@@ -31,12 +31,7 @@ constexpr int TICKS = App::PHYSICS_TICKS_PER_SECOND;
 // As the game creation menu opens the recess; every local player's pimlet is driven by a bot.
 Default_game* open_recess(App& app, bool splitscreen = false) {
     debug().PLAYERS_ARE_BOTS = true;
-    std::unique_ptr<Node> built = load().instance(Default_game::SCENE);
-    auto* game = dynamic_cast<Default_game*>(built.get());
-    if (!game) return nullptr;
-    app.tree().root().add_child(std::move(built));
-    game->init(splitscreen);
-    return game;
+    return Default_game::open(app.tree().root(), splitscreen);
 }
 
 Default_game* start_solo_recess(App& app) {
