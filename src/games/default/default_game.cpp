@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app.h"
+#include "engine/input/input.h"
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/drawables2d.h"
 #include "engine/scene/scene_tree.h"
@@ -32,8 +33,10 @@
 #include "ui/hud.h"
 #include "ui/menu/scoreboard.h"
 #include "ui/music.h"
+#include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/fader.h"
+#include "utils/input_actions.h"
 #include "utils/input_info.h"
 #include "utils/load.h"
 #include "utils/prng.h"
@@ -743,6 +746,9 @@ const Call_table& Default_game::callable() const {
 
 void Default_game::process(double delta) {
     Game::process(delta);
+    // A development shortcut to the end of the recess.
+    if (!config().release && App::current().input().is_action_just_pressed(input_actions::DEBUG_TEST))
+        start_task(launch_endgame_sequence());
     if (!playground || init_camera_timer->is_stopped()) return;
     const double ratio = 1 - init_camera_timer->time_left() / init_camera_timer->wait_time;
     if (is_endgame) {
