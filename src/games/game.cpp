@@ -117,7 +117,7 @@ void Game::build_field(bool with_teacher) {
 }
 
 int Game::nb_bots() const {
-    return Config::NB_PIMLETS - static_cast<int>(network().peers().size());
+    return Config::NB_PIMLETS - static_cast<int>(Playground::game_peers().size());
 }
 
 std::unique_ptr<Pimlet_control> Game::make_bot_control() const {

@@ -104,8 +104,11 @@ void Ground::decorate_floor() {
         for (int dx : {-DECORATION_STEP, 0, DECORATION_STEP})
             for (int dy : {-DECORATION_STEP, 0, DECORATION_STEP}) {
                 if (!PRNG::random_proba(DECORATION_CHANCE, true)) continue;
-                decorations->set_cell({cell.x + dx, cell.y + dy}, source,
-                                      PRNG::random_element(textures, nullptr, true));
+                // Drawn even off the floor, so that every peer keeps making the same draws.
+                const Tile_coords texture = PRNG::random_element(textures, nullptr, true);
+                const Tile_coords target{cell.x + dx, cell.y + dy};
+                if (floor->get_cell(target).source_id < 0) continue;
+                decorations->set_cell(target, source, texture);
             }
     }
 }

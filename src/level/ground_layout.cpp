@@ -21,7 +21,6 @@ namespace fences = art::playground::fences;
 
 constexpr double MAX_COORDINATE = 1e6;
 constexpr Color FENCE_TINT{0.55, 0.72, 0.6, 1};
-constexpr double DECORATION_OPACITY = 0.35;
 
 // ---- Reading ----
 
@@ -211,8 +210,9 @@ std::unique_ptr<Ground> make_ground(const Ground_layout& layout) {
     auto ground = std::make_unique<Ground>();
     ground->school_position = layout.school_position;
     fill_floor(add_layer(*ground, "Layer1", layout, 1), layout.grass);
-    // Nearly every block of the floor gets a decoration: faded, they read as wear rather than wallpaper.
-    add_layer(*ground, "Layer2", layout, tiles::decoration_size).modulate.a = DECORATION_OPACITY;
+    // Nearly every block of the floor gets a decoration: the marks themselves are faint, drawn at full
+    // opacity.
+    add_layer(*ground, "Layer2", layout, tiles::decoration_size);
 
     for (const char* name : {"Big_support", "Small_support_1", "Small_support_2", "Plant_hole"}) {
         const std::string_view kind = name;

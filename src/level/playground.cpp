@@ -37,8 +37,8 @@ namespace {
 
 constexpr const char* GROUND_SCENE = "level/ground";
 constexpr double INTRO_FADE_TO_AMBIENT = 1.0;
-// The corners of the field, out of the way of play.
-const std::vector<Vector2> HOLIDAY_PLACES = {{-500, -1700}, {5000, -1700}, {-700, 1900}, {4900, 2000}};
+// Along the school's fence and in a corner of the field, out of the way of play.
+const std::vector<Vector2> HOLIDAY_PLACES = {{-500, -1700}, {1200, -1750}, {5000, -1700}, {-700, 1900}};
 
 template <class T>
 T* take_as(std::unique_ptr<Node>& node) {
@@ -163,12 +163,18 @@ Pimlet& Playground::add_peer_pimlet(const Peer& peer, int local_index, bool bot_
     return pimlet;
 }
 
+std::vector<std::shared_ptr<Peer>> Playground::game_peers() {
+    std::vector<std::shared_ptr<Peer>> peers = network().peers();
+    if (!network().is_offline())
+        std::erase_if(peers, [](const auto& peer) { return peer->status == Peer::Status::NOT_READY; });
+    std::stable_sort(peers.begin(), peers.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    return peers;
+}
+
 void Playground::init_peers(Set& names_taken) {
     players.assign(static_cast<size_t>(nb_local_players), nullptr);
-    std::vector<std::shared_ptr<Peer>> peers = network().peers();
-    std::stable_sort(peers.begin(), peers.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
     const bool host = network().is_server();
-    for (const std::shared_ptr<Peer>& peer : peers)
+    for (const std::shared_ptr<Peer>& peer : game_peers())
         add_peer_pimlet(*peer, network().is_self(peer->id) ? 0 : -1, host, names_taken);
 }
 

@@ -64,6 +64,9 @@ class Playground : public Node2D {
     Signal<> counter_over;
 
     Game* game() const;
+    // Who plays this game, by ascending peer id: offline every local player; online the peers that were
+    // ready when the host started it, not one accepted since, who has no pimlet in it.
+    static std::vector<std::shared_ptr<Peer>> game_peers();
 
     // ---- The steps, in the order the mode calls them ----
 

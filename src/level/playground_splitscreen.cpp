@@ -80,7 +80,7 @@ void Playground_splitscreen::ready() {
 void Playground_splitscreen::init_peers(Set& names_taken) {
     players.assign(2, nullptr);
     int local = 0;
-    for (const std::shared_ptr<Peer>& peer : std::vector<std::shared_ptr<Peer>>(network().peers()))
+    for (const std::shared_ptr<Peer>& peer : game_peers())
         add_peer_pimlet(*peer, local < 2 ? local++ : -1, true, names_taken);
 }
 

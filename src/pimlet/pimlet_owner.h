@@ -32,7 +32,7 @@ class Pimlet_owner {
 
     // Whether the mode counts fun points at all.
     virtual bool has_fun_points() const = 0;
-    // The only writer of fun outside snapshots: on the host it changes the fun and tells the guests.
+    // Fun from the simulation (the sources): on the host it changes the fun and tells the guests.
     virtual void update_fun(double difference) = 0;
     // The timeline applies a fun change that the host pushed as an event.
     virtual void apply_fun_event(const Variant& difference) = 0;

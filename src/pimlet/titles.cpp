@@ -277,6 +277,7 @@ Titles::Awards Titles::assign_titles(const std::vector<Pimlet*>& ranking, int nb
     Awards awards;
     for (const Pimlet* pimlet : pimlets)
         awards.push_back({pimlet->id, NONE});
+    if (pimlets.empty()) return awards;
     for (int t = 0; t < NB_TITLES; ++t) {
         const auto type = static_cast<Type>(t);
         std::vector<double> scores;

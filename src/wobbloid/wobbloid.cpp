@@ -118,6 +118,7 @@ void Wobbloid::record(const Card_entry& card) {
 }
 
 void Wobbloid::save_to_file() const {
+    if (keeps_stored_value_) return;
     Dictionary stored;
     for (const auto& [number, special] : owned)
         stored.set(number, special);
@@ -148,20 +149,29 @@ Result<std::map<int, bool>> Wobbloid::read_collection(const Variant& stored) {
 
 void Wobbloid::load_from_file() {
     owned.clear();
-    const ConfigFile& file = config().savegame;
+    keeps_stored_value_ = false;
+    ConfigFile& file = config().savegame;
     if (!file.has_section_key(SECTION, KEY)) return;
     Result<std::map<int, bool>> collection = read_collection(file.get_value(SECTION, KEY));
     if (collection) {
         owned = collection.take();
         return;
     }
-    // The next save writes the collection over the bad one: keep a copy of the file as it was for a
-    // later look.
     const std::filesystem::path save_file = config().data_dir() / Config::SAVE_FILE_NAME;
     Result<std::filesystem::path> copy = copy_aside(save_file, unix_time(), ConfigFile::MAX_FILE_SIZE);
-    debug().print("Card collection: unusable (", collection.message(), "), starting with none; ",
-                  copy ? "the save file was copied to \"" + copy.value().string() + "\""
-                       : "the save file could not be copied aside (" + copy.message() + ")");
+    if (!copy) {
+        // The stored value may be the player's only trace of the collection: no save replaces it.
+        keeps_stored_value_ = true;
+        debug().print("Card collection: unusable (", collection.message(),
+                      "), starting with none; the save file could not be copied aside (", copy.message(),
+                      "), so the cards of this run will not be saved");
+        return;
+    }
+    debug().print("Card collection: unusable (", collection.message(),
+                  "), starting with none; the save file was copied to \"", copy.value().string(), "\"");
+    // Once copied, the bad value goes, so that the next start does not copy it again.
+    file.erase_section_key(SECTION, KEY);
+    (void)config().write_savegame();
 }
 
 void Wobbloid::ready() {

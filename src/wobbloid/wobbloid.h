@@ -65,11 +65,15 @@ class Wobbloid : public Node {
     static constexpr size_t MAX_COLLECTION_BYTES = 4096;
     // The collection from its stored form: at most one entry per card, each a card number with its flag.
     static Result<std::map<int, bool>> read_collection(const Variant& stored);
-    // Reads the collection from the save file in memory. One that cannot be used is left out whole (the
-    // save file is copied aside first, since the next save writes over it): the game starts with none.
+    // Reads the collection from the save file in memory. One that cannot be used is left out whole and
+    // the game starts with none: the save file is copied aside, then rid of it. When the copy fails, the
+    // stored value is kept and no save of this run replaces it.
     void load_from_file();
 
     void ready() override;
+
+  private:
+    bool keeps_stored_value_ = false;
 };
 
 Wobbloid& wobbloid();

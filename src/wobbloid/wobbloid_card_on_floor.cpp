@@ -14,11 +14,15 @@ namespace {
 
 namespace layout = art::cards;
 
+// About the size of a pimlet's body: large for a card, so that it reads at the cameras' widest zoom.
+constexpr double SPRITE_SCALE = 0.6;
+
 Sprite2D& add_sprite(Node& parent, std::string name, art::Rect region) {
     auto& sprite = parent.emplace_child<Sprite2D>(std::move(name));
     sprite.texture = std::string(layout::sheet.path);
     sprite.region_enabled = true;
     sprite.region_rect = art_rects::rect_of(region);
+    sprite.scale = {SPRITE_SCALE, SPRITE_SCALE};
     return sprite;
 }
 

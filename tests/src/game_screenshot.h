@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/render/display.h"
@@ -42,6 +43,21 @@ inline int count_near(SDL_Surface& image, const Letterbox& box, Rect2 area, SDL_
                 ++count;
         }
     return count;
+}
+
+// Distinct colours in a window area of a frame (all of it when none), coarsely: a frame drawn in one
+// flat colour has few.
+inline size_t colour_count(SDL_Surface& image, std::optional<Rect2> area = std::nullopt) {
+    const Rect2 part = area.value_or(Rect2{{0, 0}, {double(image.w), double(image.h)}});
+    std::set<int> colours;
+    for (int y = std::max(0, int(part.position.y)); y < std::min(image.h, int(part.position.y + part.size.y));
+         y += 7)
+        for (int x = std::max(0, int(part.position.x));
+             x < std::min(image.w, int(part.position.x + part.size.x)); x += 7) {
+            const SDL_Color c = pixel_at(image, Letterbox{}, {double(x), double(y)});
+            colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+        }
+    return colours.size();
 }
 
 // One frame of a scene tree on the real window, saved and read back (draw_and_save).

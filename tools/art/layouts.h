@@ -737,8 +737,8 @@ namespace playground {
 // meeting grass, one tile per set of grass corners (bit 1 top left, 2 top right, 4 bottom right, 8 bottom
 // left), so that any grass shape drawn on the corners of the grid joins up; tile 0 is bare asphalt and 15
 // plain grass. Row 2: plain asphalt and plain grass variants. Rows 12 to 23: the sixteen decorations of
-// "Layer2", each three tiles square, at x in 0, 3, 6, 9 and y in 12, 15, 18, 21 (chalk drawings, paint,
-// cracks, puddles, tufts), drawn over the floor with clear surroundings.
+// "Layer2", each three tiles square, at x in 0, 3, 6, 9 and y in 12, 15, 18, 21 (faint wear, cracks,
+// pebbles, leaves and tufts, and a few small chalk drawings), drawn over the floor with clear surroundings.
 namespace tiles {
 inline constexpr Picture picture{"assets/level/ground_tiles.png", 1200, 2400};
 inline constexpr int size = 100;
@@ -763,8 +763,8 @@ constexpr Atlas decoration(int i) {
     return {i % 4 * decoration_size, 12 + i / 4 * decoration_size};
 }
 inline constexpr std::array<std::string_view, decorations> decoration_names{
-    "hopscotch", "chalk_sun", "chalk_flower", "chalk_star",  "crack",   "puddle", "drain", "arrow",
-    "target",    "tuft",      "pebbles",      "chalk_heart", "numbers", "leaves", "snail", "sand"};
+    "hopscotch",   "crack", "pebbles",     "worn_patch", "tuft", "stain", "leaves", "chalk_sun",
+    "fine_cracks", "grit",  "chalk_heart", "scuffs",     "twig", "moss",  "repair", "sand"};
 constexpr Rect region(Atlas a, int tiles = 1) {
     return {a.x * size, a.y * size, tiles * size, tiles * size};
 }

@@ -372,7 +372,7 @@ void floor_card(cairo_t* cr, Rect r) {
     const double cx = r.x + r.w / 2.0;
     const double cy = r.y + r.h / 2.0;
     ellipse(cr, cx, cy, r.w * 0.47, r.h * 0.44);
-    set_colour(cr, {gold.r, gold.g, gold.b, 0.35});
+    set_colour(cr, {1, 0.93, 0.6, 0.8});
     cairo_fill(cr);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

@@ -1,6 +1,7 @@
 // The playground: floor tiles and their decorations, the school, fences, supports, plants, the ambient
 // effects, the holiday decorations and the season packs' variants.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -167,153 +168,246 @@ void floor_tile(cairo_t* cr, const Ground_style& style, int mask, unsigned seed)
     cairo_restore(cr);
 }
 
-// The sixteen floor decorations, each about the centre of its 300-pixel square.
+// A blot that fades out to its edge, for wear, stains and snow.
+void soft_blob(cairo_t* cr, double x, double y, double rx, double ry, Colour c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* fade = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0, c.r, c.g, c.b, c.a);
+    cairo_pattern_add_color_stop_rgba(fade, 0.6, c.r, c.g, c.b, c.a * 0.8);
+    cairo_pattern_add_color_stop_rgba(fade, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, fade);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+    cairo_restore(cr);
+}
+
+// A few soft patches of snow lying on the floor.
+void snow_patches(cairo_t* cr, unsigned seed, int count) {
+    Scatter place(seed);
+    for (int k = 0; k < count; ++k) {
+        const double x = place.next(-70, 70);
+        const double y = place.next(-60, 60);
+        const double r = place.next(18, 34);
+        soft_blob(cr, x + 3, y + 4, r * 1.3, r * 0.8, {snow_shadow.r, snow_shadow.g, snow_shadow.b, 0.35});
+        soft_blob(cr, x, y, r * 1.3, r * 0.8, {snow.r, snow.g, snow.b, 0.7});
+    }
+}
+
+void leaf(cairo_t* cr, double x, double y, double turn, double size, Colour c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    cairo_move_to(cr, -size, 0);
+    cairo_curve_to(cr, -size / 2, -size / 2, size / 2, -size / 2, size, 0);
+    cairo_curve_to(cr, size / 2, size / 2, -size / 2, size / 2, -size, 0);
+    cairo_close_path(cr);
+    set_colour(cr, c);
+    cairo_fill_preserve(cr);
+    stroke(cr, {ink.r, ink.g, ink.b, 0.35}, 1.5);
+    cairo_move_to(cr, -size, 0);
+    cairo_line_to(cr, size * 0.7, 0);
+    stroke(cr, {ink.r, ink.g, ink.b, 0.3}, 1.2);
+    cairo_restore(cr);
+}
+
+// Fallen leaves in the season's colours; snow patches in winter.
+void fallen_leaves(cairo_t* cr, const Ground_style& style, unsigned seed, int count) {
+    if (style.season == Season::WINTER) {
+        snow_patches(cr, seed, 2);
+        return;
+    }
+    Scatter place(seed);
+    for (int k = 0; k < count; ++k) {
+        const Colour c = style.season == Season::FALL     ? (k % 3 == 0   ? bright(ORANGE)
+                                                             : k % 3 == 1 ? medium(RED)
+                                                                          : medium(YELLOW))
+                         : style.season == Season::SPRING ? light(PINK)
+                                                          : rgb8(120, 150, 70);
+        leaf(cr, place.next(-80, 80), place.next(-70, 70), place.next(0, pi), place.next(12, 16),
+             {c.r, c.g, c.b, 0.85});
+    }
+}
+
+void crack_path(cairo_t* cr, Scatter& turns, double x, double y, double heading, int steps, double step) {
+    // It wanders but keeps its way, so that it stays inside its square.
+    const double way = heading;
+    cairo_move_to(cr, x, y);
+    for (int k = 0; k < steps; ++k) {
+        heading = std::clamp(heading + turns.next(-0.6, 0.6), way - 0.7, way + 0.7);
+        x += step * std::cos(heading);
+        y += step * std::sin(heading);
+        cairo_line_to(cr, x, y);
+    }
+}
+
+// The sixteen floor decorations, a little off the centre of their 300-pixel square. Nearly every block of the
+// floor gets one, so most are faint marks that blend into asphalt and grass; a few are small chalk drawings.
 void decoration(cairo_t* cr, int i, const Ground_style& style) {
-    const Colour chalk = light(static_cast<Hue>((i * 3) % 8));
-    const Colour paint = i % 2 ? rgb8(255, 244, 200) : tint_white;
-    auto chalk_stroke = [&](double width = 8) { stroke(cr, {chalk.r, chalk.g, chalk.b, 0.9}, width); };
+    const bool winter = style.season == Season::WINTER;
+    const bool fall = style.season == Season::FALL;
+    const Colour dark{0.2, 0.19, 0.22, 0.22};
+    const Colour pale{1, 1, 1, 0.16};
+    auto chalk = [&](Colour c, double width) { stroke(cr, {c.r, c.g, c.b, 0.38}, width); };
+    Scatter place(31u * i + 7u);
+    cairo_translate(cr, place.next(-45, 45), place.next(-45, 45));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (i) {
-        case 0:  // hopscotch
+        case 0:  // a small hopscotch in chalk
             for (int k = 0; k < 3; ++k)
-                cairo_rectangle(cr, -35, 60 - k * 70, 70, 70);
-            cairo_rectangle(cr, -70, -150 + 70, 70, 70);
-            cairo_rectangle(cr, 0, -150 + 70, 70, 70);
-            stroke(cr, paint, 7);
-            cairo_arc(cr, 0, -95, 34, pi, 2 * pi);
-            stroke(cr, paint, 7);
+                cairo_rectangle(cr, -16, 30 - k * 32, 32, 32);
+            cairo_rectangle(cr, -32, -66, 32, 32);
+            cairo_rectangle(cr, 0, -66, 32, 32);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, -66, 16, pi, 2 * pi);
+            chalk(tint_white, 4);
             break;
-        case 1:  // sun
-            ellipse(cr, 0, 0, 50, 50);
-            chalk_stroke();
-            for (int k = 0; k < 10; ++k) {
-                const double a = k * pi / 5;
-                cairo_move_to(cr, 70 * std::cos(a), 70 * std::sin(a));
-                cairo_line_to(cr, 105 * std::cos(a), 105 * std::sin(a));
-            }
-            chalk_stroke();
+        case 1: {  // a hairline crack
+            Scatter turns(11);
+            crack_path(cr, turns, -100, -20, 0.2, 10, 20);
+            crack_path(cr, turns, -10, 0, 1.6, 4, 16);
+            stroke(cr, {dark.r, dark.g, dark.b, 0.3}, 3);
             break;
-        case 2:  // flower
-            for (int k = 0; k < 6; ++k) {
-                const double a = k * pi / 3;
-                ellipse(cr, 55 * std::cos(a), 55 * std::sin(a) - 20, 30, 30);
-            }
-            chalk_stroke(7);
-            cairo_move_to(cr, 0, 20);
-            cairo_line_to(cr, 0, 130);
-            stroke(cr, light(GREEN), 8);
-            break;
-        case 3:
-            star(cr, 0, 0, 110, 46, 5);
-            chalk_stroke();
-            break;
-        case 4:  // crack
-            cairo_move_to(cr, -120, -40);
-            cairo_line_to(cr, -60, -10);
-            cairo_line_to(cr, -30, 30);
-            cairo_line_to(cr, 20, 20);
-            cairo_line_to(cr, 70, 70);
-            cairo_line_to(cr, 120, 60);
-            cairo_move_to(cr, -30, 30);
-            cairo_line_to(cr, -40, 90);
-            stroke(cr, {0.17, 0.17, 0.23, 0.55}, 5);
-            break;
-        case 5:  // puddle, frozen in winter
-            ellipse(cr, 0, 10, 120, 60);
-            ellipse(cr, 70, -30, 50, 30);
-            fill_silhouette(cr, style.season == Season::WINTER ? rgb8(214, 236, 250) : rgb8(120, 170, 220),
-                            3);
-            cairo_move_to(cr, -60, 0);
-            cairo_line_to(cr, -20, 0);
-            stroke(cr, tint_white, 5);
-            break;
-        case 6:  // drain cover
-            ellipse(cr, 0, 0, 70, 70);
-            fill_outlined(cr, rgb8(110, 110, 120));
-            for (int k = -2; k <= 2; ++k) {
-                cairo_move_to(cr, k * 22, -50);
-                cairo_line_to(cr, k * 22, 50);
-            }
-            stroke(cr, ink, 5);
-            break;
-        case 7:  // painted arrow
-            polygon(cr, {-110, -25, 30, -25, 30, -65, 120, 0, 30, 65, 30, 25, -110, 25});
-            fill_outlined(cr, rgb8(255, 220, 60));
-            break;
-        case 8:  // target
-            for (double r : {110.0, 75.0, 40.0}) {
-                ellipse(cr, 0, 0, r, r);
-                stroke(cr, paint, 7);
-            }
-            ellipse(cr, 0, 0, 12, 12);
-            set_colour(cr, bright(RED));
-            cairo_fill(cr);
-            break;
-        case 9:  // tuft of weeds in a crack
-            for (int k = -3; k <= 3; ++k) {
-                cairo_move_to(cr, k * 10, 40);
-                cairo_curve_to(cr, k * 14, 0, k * 22, -20, k * 30, -40 + std::abs(k) * 10);
-            }
-            stroke(cr, ink, 9);
-            for (int k = -3; k <= 3; ++k) {
-                cairo_move_to(cr, k * 10, 40);
-                cairo_curve_to(cr, k * 14, 0, k * 22, -20, k * 30, -40 + std::abs(k) * 10);
-            }
-            stroke(cr, style.season == Season::WINTER ? snow : rgb8(110, 196, 84), 5);
-            break;
-        case 10: {  // pebbles
+        }
+        case 2: {  // a few pebbles
             Scatter stones(17);
-            for (int k = 0; k < 9; ++k) {
-                ellipse(cr, stones.next(-100, 100), stones.next(-80, 80), stones.next(10, 20),
-                        stones.next(7, 13));
-                fill_outlined(cr, k % 2 ? rgb8(200, 192, 184) : rgb8(160, 150, 146), 3);
-            }
-            break;
-        }
-        case 11:
-            heart(cr, 0, 10, 180);
-            chalk_stroke();
-            break;
-        case 12:  // numbers ring
-            ellipse(cr, 0, 0, 110, 110);
-            stroke(cr, paint, 6);
             for (int k = 0; k < 6; ++k) {
-                const double a = -pi / 2 + k * pi / 3;
-                glyph(cr, std::string(1, static_cast<char>('1' + k)), 75 * std::cos(a), 75 * std::sin(a), 40,
-                      paint);
-            }
-            break;
-        case 13: {  // a few fallen leaves, or snow clumps in winter
-            Scatter leaves(29);
-            for (int k = 0; k < 7; ++k) {
-                const double x = leaves.next(-100, 100);
-                const double y = leaves.next(-90, 90);
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_rotate(cr, leaves.next(0, pi));
-                ellipse(cr, 0, 0, 22, 12);
-                cairo_restore(cr);
-                const Colour c = style.season == Season::WINTER   ? snow
-                                 : style.season == Season::SPRING ? light(PINK)
-                                                                  : (k % 2 ? bright(ORANGE) : medium(YELLOW));
-                fill_outlined(cr, c, 3);
+                const double x = stones.next(-45, 45);
+                const double y = stones.next(-35, 35);
+                const double r = stones.next(5, 10);
+                ellipse(cr, x + 1.5, y + 2.5, r, r * 0.75);
+                set_colour(cr, {0, 0, 0, 0.15});
+                cairo_fill(cr);
+                ellipse(cr, x, y, r, r * 0.75);
+                set_colour(cr, k % 2 ? rgb8(196, 188, 178) : rgb8(146, 138, 134));
+                cairo_fill_preserve(cr);
+                stroke(cr, {ink.r, ink.g, ink.b, 0.35}, 1.5);
             }
             break;
         }
-        case 14:  // snail drawn in chalk
-            cairo_move_to(cr, 0, 0);
-            for (double a = 0; a < 5 * pi; a += 0.2)
-                cairo_line_to(cr, a * 6 * std::cos(a), a * 6 * std::sin(a));
-            chalk_stroke(7);
-            cairo_move_to(cr, -100, 90);
-            cairo_line_to(cr, 110, 90);
-            cairo_line_to(cr, 130, 40);
-            chalk_stroke(7);
+        case 3:  // a patch worn pale by feet; leaves in fall, snow in winter
+            if (winter) {
+                snow_patches(cr, 41, 3);
+            } else if (fall) {
+                fallen_leaves(cr, style, 43, 5);
+            } else {
+                soft_blob(cr, 0, 0, 95, 60, pale);
+                soft_blob(cr, 40, 25, 50, 35, pale);
+            }
             break;
-        default:  // sand spilled from the pit
-            ellipse(cr, 0, 0, 120, 70);
-            ellipse(cr, -60, 40, 60, 40);
-            fill_silhouette(cr, rgb8(236, 210, 150), 3);
+        case 4: {  // a tuft of weeds, yellowed in fall, frosted in winter
+            const Colour blade = winter ? rgb8(150, 170, 150) : fall ? rgb8(176, 160, 80) : rgb8(86, 160, 70);
+            for (int k = -3; k <= 3; ++k) {
+                cairo_move_to(cr, k * 3, 12);
+                cairo_curve_to(cr, k * 4, 0, k * 6, -8, k * 9, -22 + std::abs(k) * 4);
+            }
+            stroke(cr, {blade.r, blade.g, blade.b, 0.9}, 3);
+            if (winter) soft_blob(cr, 0, 12, 30, 10, {snow.r, snow.g, snow.b, 0.8});
+            Scatter more(19);
+            for (int k = 0; k < 3; ++k) {
+                const double x = more.next(30, 60);
+                const double y = more.next(-10, 30);
+                cairo_move_to(cr, x - 4, y);
+                cairo_line_to(cr, x - 6, y - 10);
+                cairo_move_to(cr, x + 3, y);
+                cairo_line_to(cr, x + 5, y - 12);
+            }
+            stroke(cr, {blade.r, blade.g, blade.b, 0.7}, 2.5);
             break;
+        }
+        case 5:  // an old stain, frost in winter
+            if (winter) {
+                snow_patches(cr, 53, 2);
+            } else {
+                soft_blob(cr, 0, 0, 70, 45, {dark.r, dark.g, dark.b, 0.12});
+                soft_blob(cr, -35, 20, 35, 25, {dark.r, dark.g, dark.b, 0.1});
+            }
+            break;
+        case 6:  // a couple of fallen leaves
+            fallen_leaves(cr, style, 61, fall ? 6 : 4);
+            break;
+        case 7:  // a small chalk sun
+            ellipse(cr, 0, 0, 20, 20);
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * pi / 4;
+                cairo_move_to(cr, 28 * std::cos(a), 28 * std::sin(a));
+                cairo_line_to(cr, 42 * std::cos(a), 42 * std::sin(a));
+            }
+            chalk(rgb8(255, 230, 120), 4);
+            break;
+        case 8: {  // fine cracks branching
+            Scatter turns(23);
+            crack_path(cr, turns, -60, 50, -0.9, 8, 16);
+            crack_path(cr, turns, -30, 10, 0.2, 5, 14);
+            crack_path(cr, turns, 10, -40, 2.6, 5, 12);
+            crack_path(cr, turns, 30, 20, -0.4, 4, 12);
+            stroke(cr, dark, 2.5);
+            break;
+        }
+        case 9: {  // grit: specks dark and light
+            Scatter specks(29);
+            for (int k = 0; k < 40; ++k) {
+                ellipse(cr, specks.next(-70, 70), specks.next(-60, 60), specks.next(2, 4),
+                        specks.next(1.5, 3.5));
+                set_colour(cr, k % 3 ? Colour{dark.r, dark.g, dark.b, 0.3} : Colour{1, 1, 1, 0.35});
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case 10:  // a small chalk heart
+            heart(cr, 0, 0, 64);
+            chalk(light(PINK), 5);
+            break;
+        case 11:  // rubber scuffs from braking shoes
+            for (int k = 0; k < 3; ++k) {
+                cairo_move_to(cr, -50 + k * 14, -20 + k * 22);
+                cairo_curve_to(cr, -20 + k * 14, -30 + k * 22, 10 + k * 14, -28 + k * 22, 40 + k * 12,
+                               -14 + k * 22);
+            }
+            stroke(cr, {dark.r, dark.g, dark.b, 0.18}, 5);
+            break;
+        case 12:  // a twig, with a leaf in fall
+            cairo_move_to(cr, -60, 22);
+            cairo_curve_to(cr, -25, 10, 15, 0, 60, -18);
+            cairo_move_to(cr, -5, 5);
+            cairo_line_to(cr, 10, 25);
+            cairo_move_to(cr, 20, -5);
+            cairo_line_to(cr, 30, -25);
+            stroke(cr, {trunk.r, trunk.g, trunk.b, 0.75}, 4.5);
+            if (fall) leaf(cr, 30, -25, 0.6, 12, bright(ORANGE));
+            if (winter) soft_blob(cr, 0, 5, 40, 14, {snow.r, snow.g, snow.b, 0.6});
+            break;
+        case 13: {  // moss in a seam, or frost
+            Scatter spots(37);
+            for (int k = 0; k < 18; ++k) {
+                const double x = spots.next(-60, 60);
+                const double r = spots.next(3, 7);
+                ellipse(cr, x, x * 0.3 + spots.next(-10, 10), r, r * 0.8);
+                set_colour(cr, winter ? Colour{1, 1, 1, 0.5} : Colour{0.35, 0.55, 0.25, 0.4});
+                cairo_fill(cr);
+            }
+            break;
+        }
+        case 14:  // an asphalt repair, a shade darker
+            rounded_rect(cr, -60, -40, 120, 80, 14);
+            set_colour(cr, {dark.r, dark.g, dark.b, 0.08});
+            cairo_fill_preserve(cr);
+            stroke(cr, {dark.r, dark.g, dark.b, 0.12}, 2);
+            if (winter) snow_patches(cr, 71, 1);
+            break;
+        default: {  // sand blown from the pit
+            Scatter grains(47);
+            soft_blob(cr, 0, 0, 55, 30, {0.93, 0.83, 0.6, 0.25});
+            for (int k = 0; k < 30; ++k) {
+                ellipse(cr, grains.next(-60, 60), grains.next(-35, 35), 2.5, 2);
+                set_colour(cr, {0.9, 0.8, 0.55, 0.6});
+                cairo_fill(cr);
+            }
+            break;
+        }
     }
 }
 

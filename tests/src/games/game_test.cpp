@@ -222,6 +222,41 @@ TEST(Game_start, EveryMachineWaitsPausedUntilTheLastHasItsScene) {
         EXPECT_FALSE(tree_paused(net, i)) << i;
 }
 
+TEST(Game_start, APeerAcceptedAfterTheStartGetsNoPimletAnywhere) {
+    Net_harness net(3);
+    ASSERT_EQ(net.host(), Error::OK);
+    ASSERT_EQ(net.join(1), Error::OK);
+    ASSERT_TRUE(net.run_until([&] { return net.network(0).peers().size() == 2; }));
+    int told = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        net.on(i, [&] {
+            client().all_players_ready.connect_free(
+                [&] {
+                    ++told;
+                    network().set_status(Network::Status::ABOUT_TO_PLAY);
+                },
+                true);
+            ready_up("P" + std::to_string(i));
+        });
+    }
+    ASSERT_TRUE(net.run_until([&] { return told == 2; }));
+    // Someone joins while the two players are loading.
+    ASSERT_EQ(net.join(2), Error::OK);
+    ASSERT_TRUE(net.run_until([&] { return net.network(1).peers().size() == 3; }));
+    std::vector<Test_game*> games(2);
+    for (size_t i = 0; i < 2; ++i)
+        games[i] = net.on(i, [&] { return open_test_game(net.app(i)); });
+    ASSERT_TRUE(net.run_until([&] { return games[0]->started && games[1]->started; }));
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(registry(net.network(i)), registry(net.network(0)));
+        EXPECT_EQ(games[i]->pimlets().size(), 15u);
+        EXPECT_EQ(net.network(i).find_peer(3)->pimlet_id, Peer::NO_PIMLET);
+    }
+    EXPECT_EQ(registry(net.network(0))[3], "player 1");
+    EXPECT_EQ(registry(net.network(0))[5], "bot x13");
+}
+
 TEST(Game_mends, ALostPeerPutsOnlyItsOwnPimletToSleep) {
     Net_harness net(3);
     std::vector<Test_game*> games = start_online_test_game(net);

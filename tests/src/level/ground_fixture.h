@@ -66,19 +66,20 @@ class Ground_fixture : public testing::Test {
         return app;
     }
     // Entering the tree, it decorates its floor.
-    Ground& add_ground(const Ground_layout& layout) {
-        std::unique_ptr<Ground> made = make_ground(layout);
+    Ground& add_ground(const Ground_layout& layout) { return add_ground(make_ground(layout)); }
+    Ground& add_ground(std::unique_ptr<Ground> made) {
         ground = made.get();
         world->add_child(std::move(made));
         return *ground;
     }
     // In place of everything the world held: a new ground and plants node, the shared generator seeded anew.
-    Ground& restart(uint64_t seed, const Ground_layout& layout) {
+    Ground& restart(uint64_t seed, const Ground_layout& layout) { return restart(seed, make_ground(layout)); }
+    Ground& restart(uint64_t seed, std::unique_ptr<Ground> made) {
         for (const auto& child : world->children())
             child->queue_free();
         App::current().step();
         App::current().shared_random().seed(seed);
-        add_ground(layout);
+        add_ground(std::move(made));
         plants = &world->emplace_child<Node>("Plants");
         return *ground;
     }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,17 +40,6 @@ class Ground_screenshot : public Ground_fixture {
         // The school where the floor file puts it, its door over the doorway the walls leave.
         world->add_child(make_school()).set_property("position", ground->school_position);
         camera = &world->emplace_child<Camera2D>("Camera");
-    }
-
-    // Distinct colours on the frame, coarsely: a floor drawn in one flat colour has few.
-    static size_t colour_count(SDL_Surface& image) {
-        std::set<int> colours;
-        for (int y = 0; y < image.h; y += 7)
-            for (int x = 0; x < image.w; x += 7) {
-                const SDL_Color c = pixel_at(image, Letterbox{}, {double(x), double(y)});
-                colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
-            }
-        return colours.size();
     }
 
     Camera2D* camera = nullptr;

@@ -133,7 +133,7 @@ TEST_F(Ground_test, BadFloorFilesAreRefusedWithTheirReason) {
     }
 }
 
-TEST_F(Ground_test, SetUpHidesTheMarkersDecoratesAroundEveryFloorCellAndTurnsTheEndAreaOff) {
+TEST_F(Ground_test, SetUpHidesTheMarkersDecoratesTheFloorAndTurnsTheEndAreaOff) {
     start(5);
     const Ground& g = add_ground(playground_layout());
     for (const char* set : {"Object_markers", "Markers", "End_markers"})
@@ -148,12 +148,32 @@ TEST_F(Ground_test, SetUpHidesTheMarkersDecoratesAroundEveryFloorCellAndTurnsThe
     EXPECT_GT(decorations.cell_count(), floor.cell_count() / 2);
     for (const Tile_coords cell : decorations.used_cells()) {
         EXPECT_EQ(textures.count(decorations.get_cell(cell).atlas), 1u);
-        bool beside_floor = false;
-        for (int dx : {-3, 0, 3})
-            for (int dy : {-3, 0, 3})
-                beside_floor |= floor.get_cell({cell.x - dx, cell.y - dy}).source_id >= 0;
-        EXPECT_TRUE(beside_floor) << cell.x << ", " << cell.y;
+        EXPECT_GE(floor.get_cell(cell).source_id, 0) << cell.x << ", " << cell.y;
     }
+}
+
+// Two floors of two cells: on the first each cell is in reach of the other's decorations, on the second
+// neither is. Decorations stay on the floor, and what the set-up draws does not depend on where they land.
+TEST_F(Ground_test, DecorationsLandOnlyOnTheFloorWithTheSameDraws) {
+    start(1);
+    bool decorated_the_neighbour = false;
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        std::vector<uint32_t> next_draws;
+        for (const int second_x : {Ground::DECORATION_STEP, 10}) {
+            std::unique_ptr<Ground> made = make_ground(Ground_layout{});
+            auto& floor = *made->get_node_as<Tile_layer>("Layer1");
+            for (const Tile_coords cell : {Tile_coords{0, 0}, Tile_coords{second_x, 0}})
+                floor.set_cell(cell, 0, {0, 2});
+            const Ground& g = restart(seed, std::move(made));
+            const auto& decorations = *g.get_node_as<Tile_layer>("Layer2");
+            for (const Tile_coords cell : decorations.used_cells())
+                EXPECT_GE(floor.get_cell(cell).source_id, 0) << seed << ": " << cell.x << ", " << cell.y;
+            decorated_the_neighbour |= decorations.get_cell({second_x, 0}).source_id >= 0 && second_x < 10;
+            next_draws.push_back(App::current().shared_random().next_u32());
+        }
+        EXPECT_EQ(next_draws[0], next_draws[1]) << seed;
+    }
+    EXPECT_TRUE(decorated_the_neighbour);
 }
 
 TEST_F(Ground_test, TheLineUpStartsAtMarker1AndFollowsARestoredCount) {

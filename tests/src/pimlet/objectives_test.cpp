@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "network/resync.h"
 #include "network/timeline.h"
 #include "pimlet/pimlet_status.h"
 #include "test_app.h"
@@ -263,6 +264,8 @@ TEST_F(Objectives_judgement_test, FunPushedByTheHostComesBackAfterARewind) {
     timeline().apply_events(frame.events);
     EXPECT_EQ(yard[0].status->fun, 200);
     EXPECT_EQ(yard[1].status->fun, -40);
+    // Only the host adds fun: a guest's forged event for its own pimlet never reaches the timeline.
+    EXPECT_TRUE(timeline().resync().guest_events(2, yard[0].id, {{yard[0].id, "add_fun", 500}}).empty());
     // Garbage in the event changes nothing.
     apply(0, "add_fun", "lots");
     apply(0, "add_fun", std::numeric_limits<double>::infinity());

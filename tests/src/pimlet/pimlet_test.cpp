@@ -126,6 +126,12 @@ TEST_F(Pimlet_test, AToyInReachIsPickedUpBeforeEquipment) {
     EXPECT_FALSE(yoyo.available());
     EXPECT_EQ(yard[3].objectives->status[0], Objectives::Status::FAILED);
     EXPECT_EQ(yard[3].objectives->status[1], Objectives::Status::TODO);
+    // Being handed one, as at the start of a recess, is not taking one.
+    Yoyo& handed = add_object<Yoyo>({300, 300});
+    objectives_for(2, {{Objectives::Type::NO_KEEP, "Yoyo"}});
+    yard[2].assign_object(handed);
+    EXPECT_EQ(yard[2].held_object(), &handed);
+    EXPECT_EQ(yard[2].objectives->status[0], Objectives::Status::TODO);
     // Held, it is no longer in reach: the swing is.
     yard[3].get_collisions();
     EXPECT_EQ(yard[3].reachable_ground_object(), &swing);

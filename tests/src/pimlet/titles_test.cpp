@@ -335,6 +335,7 @@ TEST_F(Titles_award_test, EachTitleGoesToOnePimletInTheirOrder) {
             EXPECT_EQ(awards[i].pimlet_id, ranked[i]->id);
         EXPECT_EQ(Titles::titles_of(awards), c.expected);
     }
+    EXPECT_TRUE(Titles::assign_titles({}, 3).empty());
 }
 
 TEST_F(Titles_award_test, AGuestTakesTheTitlesByPimletAndDropsWhatIsWrong) {

@@ -156,7 +156,6 @@ TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
         wobbloid().load_from_file();
 
         EXPECT_TRUE(wobbloid().owned.empty());
-        EXPECT_EQ(read_file(save_file).value(), on_disk);
         const std::vector<std::filesystem::path> copies = aside_copies(app.data_dir());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(read_file(copies[0]).value(), on_disk);
@@ -165,7 +164,23 @@ TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
             told = told || (line.starts_with("Card collection: unusable") &&
                             line.find(copies[0].string()) != std::string::npos);
         EXPECT_TRUE(told) << app.output().substr(from);
+        // The bad value left the file once copied: the next start has nothing to copy again.
+        ConfigFile written;
+        written.load(save_file, 0);
+        EXPECT_FALSE(written.has_section_key("Wobbloid", "owned"));
+        wobbloid().load_from_file();
+        EXPECT_EQ(aside_copies(app.data_dir()).size(), 1u);
     }
+
+    // With no copy made, the stored value is all that is left: no save of this run replaces it.
+    std::filesystem::remove(app.data_dir() / Config::SAVE_FILE_NAME);
+    const Variant unusable = Utils::compress(Dictionary{{99, true}});
+    config().savegame.set_value("Wobbloid", "owned", unusable);
+    wobbloid().load_from_file();
+    EXPECT_TRUE(wobbloid().owned.empty());
+    wobbloid().owned = {{1, false}};
+    wobbloid().save_to_file();
+    EXPECT_EQ(config().savegame.get_value("Wobbloid", "owned"), unusable);
 }
 
 TEST(Wobbloid_test, DrawsFollowTheWeightsAndEveryPeerDrawsTheSameCards) {
