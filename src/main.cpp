@@ -1,6 +1,9 @@
 #include <csignal>
 
+#include <iostream>
+
 #include "app.h"
+#include "games/default/headless_recess.h"
 
 namespace {
 
@@ -31,6 +34,19 @@ int main(int argc, char** argv) {
     App_setup setup;
     setup.headless = false;
     setup.args = Command_line::from_argv(argc, argv).args();
+    if (!setup.release) {
+        std::string error;
+        if (const std::optional<Headless_recess> run =
+                Headless_recess::from(Command_line(setup.args), error)) {
+            if (!error.empty()) {
+                std::cerr << error << "\n";
+                return 2;
+            }
+            started = 1;
+            std::cout << run->run(std::move(setup)) << std::endl;
+            return 0;
+        }
+    }
     App app(std::move(setup));
     app.start();
     started = 1;

@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "engine/resources/scene_registry.h"
+#include "games/default/default_game.h"
 #include "ground_objects/merry_go_round/merry_go_round.h"
 #include "ground_objects/see_saw/see_saw.h"
 #include "ground_objects/spring_rider/spring_rider.h"
@@ -23,6 +24,7 @@
 #include "ui/menu/credits_menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/placeholder_menu.h"
+#include "ui/menu/scoreboard.h"
 #include "ui/menu/statistics.h"
 #include "ui/menu/support_button.h"
 #include "ui/menu/title_screen.h"
@@ -51,6 +53,8 @@ void register_scenes(Scene_registry& scenes) {
     register_statistics_scene(scenes);
     register_wobbloid_menu_scene(scenes);
     register_credits_menu_scene(scenes);
+    register_scoreboard_scene(scenes);
+    register_default_game_scene(scenes);
     register_wobbloid_card_on_floor_scene(scenes);
     // Each toy also under "<toy>/<toy>", the path the object spawner names it by.
     auto add_toy = [&scenes](const std::string& toy, const Scene_builder& build) {

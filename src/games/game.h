@@ -86,12 +86,13 @@ class Game : public Physics_world, public Synced_object, public Timeline_object 
     Hud* first_hud() const;
     // Back to the main menu, the music and the ambience stopped.
     void leave_to_main_menu();
+    // Offline, the platform's focus no longer pauses and resumes the game.
+    void disconnect_focus_pause();
 
   private:
     void init_network();
     void on_peer_lost(const Peer& peer);
     Task<> on_server_lost();
-    void disconnect_focus_pause();
 
     Connection focus_requested_;
     Connection focus_released_;

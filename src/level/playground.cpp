@@ -20,6 +20,7 @@
 #include "level/snow.h"
 #include "network/network.h"
 #include "pimlet/control/control_kind.h"
+#include "pimlet/objectives.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_skin.h"
 #include "teacher/teacher.h"
@@ -223,13 +224,21 @@ void Playground::init_objects() {
     nb_object_types = static_cast<int>(types.size());
     ground->assign_random_positions(equipment, *plants);
     hand_out_toys(toys);
+    if (game() && game()->flags.has_objectives)
+        Objectives::init_pimlets(pimlets(), equipment_types, toy_types);
+}
+
+std::vector<Pimlet*> Playground::pimlets() const {
+    std::vector<Pimlet*> out;
+    if (!pimlet_list) return out;
+    for (const auto& child : pimlet_list->children()) {
+        if (auto* pimlet = dynamic_cast<Pimlet*>(child.get())) out.push_back(pimlet);
+    }
+    return out;
 }
 
 void Playground::hand_out_toys(const std::vector<Hand_object*>& toys) {
-    std::vector<Pimlet*> pimlets;
-    for (const auto& child : pimlet_list->children()) {
-        if (auto* pimlet = dynamic_cast<Pimlet*>(child.get())) pimlets.push_back(pimlet);
-    }
+    const std::vector<Pimlet*> pimlets = this->pimlets();
     for (Hand_object* toy : toys) {
         if (auto* ball = dynamic_cast<Ball*>(toy)) {
             Node2D* marker = PRNG::random_element(ground->target_markers, nullptr, true);

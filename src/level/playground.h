@@ -84,6 +84,9 @@ class Playground : public Node2D {
     void zoom_out(double ratio);
     void shake_camera();
 
+    // The pimlets of "Pimlets", in registration order.
+    std::vector<Pimlet*> pimlets() const;
+
     // A pimlet of the scene, added to "Pimlets" and given the mode's flags; not initialised yet.
     Pimlet& new_pimlet();
 

@@ -117,7 +117,7 @@ TEST_F(Ground_test, BadFloorFilesAreRefusedWithTheirReason) {
         {"position=Vector2(1880, -2500)", "", "[school] position: missing"},
         {"Marker5=Vector2(1300, 650)", "Marker5=\"there\"", "[object_markers] Marker5"},
         {"Marker6=Vector2(2780, 650)", "Marker6=Vector2(1e300, 0)", "[object_markers] Marker6"},
-        {"polygon=[Vector2(2650, -1480), Vector2(2910, -1480), Vector2(2910, -1380), Vector2(2650, -1380)]",
+        {"polygon=[Vector2(2480, -1480), Vector2(3080, -1480), Vector2(3080, -980), Vector2(2480, -980)]",
          "polygon=[Vector2(0, 0), Vector2(5, 5)]", "[end_area] polygon"},
         {"bottom=Rect2(-1760, 3700, 9080, 40)", "bottom=Rect2(0, 0, -5, 40)", "[walls] bottom"},
         {"left=[Vector2(-1720, -1400), Vector2(-1720, 3700)]", "left=[Vector2(0, 0), Vector2(5, 5)]",
