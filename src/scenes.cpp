@@ -2,6 +2,9 @@
 
 #include "engine/resources/scene_registry.h"
 #include "games/default/default_game.h"
+#include "games/default/default_game_options.h"
+#include "games/team/team_game.h"
+#include "games/team/team_game_options.h"
 #include "ground_objects/merry_go_round/merry_go_round.h"
 #include "ground_objects/see_saw/see_saw.h"
 #include "ground_objects/spring_rider/spring_rider.h"
@@ -55,6 +58,9 @@ void register_scenes(Scene_registry& scenes) {
     register_credits_menu_scene(scenes);
     register_scoreboard_scene(scenes);
     register_default_game_scene(scenes);
+    register_team_game_scenes(scenes);
+    register_default_game_options_scene(scenes);
+    register_team_game_options_scene(scenes);
     register_wobbloid_card_on_floor_scene(scenes);
     // Each toy also under "<toy>/<toy>", the path the object spawner names it by.
     auto add_toy = [&scenes](const std::string& toy, const Scene_builder& build) {

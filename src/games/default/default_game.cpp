@@ -178,14 +178,16 @@ void Default_game::init_bots(Set& names_taken) {
 }
 
 void Default_game::init_pimlets() {
-    for (Pimlet* pimlet : pimlets()) {
-        pimlet->visible = false;
-        set_ground_collision(*pimlet, false);
-        if (pimlet->canvas_layer) pimlet->canvas_layer->visible = false;
-        const double angle = PRNG::random_angle(true);
-        pimlet->set_global_position(SCHOOL_INSIDE +
-                                    Vector2{std::cos(angle), std::sin(angle)} * SCHOOL_SPREAD);
-    }
+    for (Pimlet* pimlet : pimlets())
+        hide_in_school(*pimlet);
+}
+
+void Default_game::hide_in_school(Pimlet& pimlet) {
+    pimlet.visible = false;
+    set_ground_collision(pimlet, false);
+    if (pimlet.canvas_layer) pimlet.canvas_layer->visible = false;
+    const double angle = PRNG::random_angle(true);
+    pimlet.set_global_position(SCHOOL_INSIDE + Vector2{std::cos(angle), std::sin(angle)} * SCHOOL_SPREAD);
 }
 
 int Default_game::nb_wobbloid_cards(int nb_peers) {

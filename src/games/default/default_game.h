@@ -70,6 +70,8 @@ class Default_game : public Game, public Card_game {
 
     void init_bots(Set& names_taken) override;
     void init_pimlets() override;
+    // Invisible, without ground collision, somewhere inside the school: one shared draw.
+    void hide_in_school(Pimlet& pimlet);
     void init_props() override { init_wobbloid_cards(); }
     void init_wobbloid_cards();
     // How many cards a game of that many peers drops.
