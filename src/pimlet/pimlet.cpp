@@ -485,17 +485,31 @@ void Pimlet::update_fun_silent(double difference) {
 
 void Pimlet::push_fun(double difference, bool shown) {
     if (!network().is_server() || !std::isfinite(difference)) return;
-    Timeline& line = timeline();
-    // Inside an event or a re-simulated step the change is made again with them: no event of its own.
-    if (line.is_applying_events() || line.is_rewinding() || !line.push_event(id, "add_fun", difference))
-        status->fun += difference;
+    push_host_change("add_fun", difference, status->fun);
     client().call_function(id, shown ? "update_fun" : "update_fun_silent", difference);
     if (shown) show_fun(difference);
+}
+
+void Pimlet::push_time_close_to_teacher(double seconds) {
+    if (!network().is_server() || !std::isfinite(seconds) || seconds <= 0) return;
+    push_host_change("add_time_close_to_teacher", seconds, status->time_spent_close_to_teacher);
+}
+
+void Pimlet::push_host_change(const char* method, double amount, double& counter) {
+    Timeline& line = timeline();
+    // Inside an event or a re-simulated step the change is made again with them: no event of its own.
+    if (line.is_applying_events() || line.is_rewinding() || !line.push_event(id, method, amount))
+        counter += amount;
 }
 
 void Pimlet::apply_fun_event(const Variant& difference) {
     if (!difference.is_number() || !std::isfinite(difference.as_real())) return;
     status->fun += difference.as_real();
+}
+
+void Pimlet::apply_time_close_to_teacher_event(const Variant& seconds) {
+    if (!seconds.is_number() || !std::isfinite(seconds.as_real()) || seconds.as_real() <= 0) return;
+    status->time_spent_close_to_teacher += seconds.as_real();
 }
 
 void Pimlet::update_fun_call(const Variant& difference) {

@@ -160,6 +160,8 @@ class Pimlet : public Character_body2d,
     // timeline event of the pimlet, so that any re-simulation, here or on a guest, adds it again after
     // an older snapshot. `shown` puts a label over the pimlet on every machine.
     void push_fun(double difference, bool shown = true);
+    // The seconds the teacher saw the pimlet, from the host's sight, pushed the same way.
+    void push_time_close_to_teacher(double seconds);
 
     // ---- Timeline ----
 
@@ -188,6 +190,7 @@ class Pimlet : public Character_body2d,
     bool has_fun_points() const override { return game_flags.has_fun_points; }
     void mark_no_sprint_failed() override;
     void apply_fun_event(const Variant& difference) override;
+    void apply_time_close_to_teacher_event(const Variant& seconds) override;
 
     // Where the pointer points in the playground, as the camera shows it; kept for a local player.
     Vector2 mouse_world_position;
@@ -200,6 +203,9 @@ class Pimlet : public Character_body2d,
     int ground_collision_shape() const;
 
   private:
+    // A counter of the status that only the host changes: an event of the next active frame when it
+    // can be one, else changed at once.
+    void push_host_change(const char* method, double amount, double& counter);
     void build();
     void step(double seconds);
     void blink();

@@ -36,6 +36,8 @@ class Pimlet_owner {
     virtual void update_fun(double difference) = 0;
     // The timeline applies a fun change that the host pushed as an event.
     virtual void apply_fun_event(const Variant& difference) = 0;
+    // The same for the seconds the teacher saw the pimlet.
+    virtual void apply_time_close_to_teacher_event(const Variant& seconds) = 0;
     // Asking to sprint breaks the objective of never sprinting, even when exhausted.
     virtual void mark_no_sprint_failed() = 0;
 };

@@ -30,6 +30,7 @@ constexpr double SURROUNDINGS_RADIUS = 300;
 constexpr int DIRECT_VISION = 0;
 constexpr int SURROUNDINGS = 1;
 constexpr double APPROX_ZERO = 1e-5;
+constexpr double SIGHT_BATCH = 1.0;  // s of sight per event
 
 bool is_target_marker(const std::string& name) {
     if (!name.starts_with("Marker") || name.size() == 6) return false;
@@ -335,18 +336,22 @@ std::vector<Area2d*> Teacher::seen_areas() const {
 }
 
 void Teacher::update_sight(double seconds) {
-    if (current_state_id() == "Scold") return;
+    if (current_state_id() == "Scold") {
+        count_sight({}, seconds);
+        return;
+    }
     // A zero direction has the angle 0: it looks right, as its body shows.
     const double angle = std::atan2(current_direction.y, current_direction.x);
     detection_area_->set_shape_transform(DIRECT_VISION,
                                          Vector2{std::cos(angle), std::sin(angle)} * VISION_REACH, angle);
     Pimlet* candidate = nullptr;
     double candidate_distance = 0;
+    std::vector<Pimlet*> watched;
     for (Area2d* area : seen_areas()) {
         auto* pimlet = dynamic_cast<Pimlet*>(area->parent());
         if (!pimlet) continue;
         if (area->name() == "Feet") {
-            pimlet->status->time_spent_close_to_teacher += seconds;
+            if (std::find(watched.begin(), watched.end(), pimlet) == watched.end()) watched.push_back(pimlet);
         } else if (area->name() == "Hand") {
             auto* slap = dynamic_cast<Pimlet_state_slap*>(pimlet->current_state());
             if (!slap || pimlet->current_state_id() != "Slap" || !slap->slap_success) continue;
@@ -358,6 +363,32 @@ void Teacher::update_sight(double seconds) {
         }
     }
     if (candidate) change_state("Chase", candidate->id);
+    count_sight(watched, seconds);
+}
+
+void Teacher::count_sight(const std::vector<Pimlet*>& watched, double seconds) {
+    // The time already went out as events, which a re-simulation applies again.
+    if (timeline().is_rewinding()) return;
+    // One event a second of sight, and one with the rest when the pimlet leaves it.
+    for (auto it = unsent_sight_.begin(); it != unsent_sight_.end();) {
+        const int id = it->first;
+        if (std::any_of(watched.begin(), watched.end(),
+                        [id](const Pimlet* pimlet) { return pimlet->id == id; })) {
+            ++it;
+            continue;
+        }
+        if (auto* pimlet = dynamic_cast<Pimlet*>(network().object(id)))
+            pimlet->push_time_close_to_teacher(it->second);
+        it = unsent_sight_.erase(it);
+    }
+    for (Pimlet* pimlet : watched) {
+        double& unsent = unsent_sight_[pimlet->id];
+        unsent += seconds;
+        if (unsent >= SIGHT_BATCH - APPROX_ZERO) {
+            pimlet->push_time_close_to_teacher(unsent);
+            unsent = 0;
+        }
+    }
 }
 
 // ---- Snapshots ----

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
@@ -101,6 +103,7 @@ class Teacher : public Character_body2d, public Synced_object, public Timeline_o
     void build();
     void step(double seconds);
     void update_sight(double seconds);
+    void count_sight(const std::vector<Pimlet*>& watched, double seconds);
     std::vector<Area2d*> seen_areas() const;
     void update_debug_line();
 
@@ -109,6 +112,8 @@ class Teacher : public Character_body2d, public Synced_object, public Timeline_o
     Node2D* target_ = nullptr;
     std::weak_ptr<const void> target_life_;
     bool debug_line_shown_ = false;
+    // The seconds in sight of each pimlet, by object id, not pushed yet.
+    std::map<int, double> unsent_sight_;
 };
 
 // The scene "teacher/teacher".

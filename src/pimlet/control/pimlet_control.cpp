@@ -119,6 +119,11 @@ const Event_table& Pimlet_control::event_methods() const {
              auto* control = dynamic_cast<Pimlet_control*>(&target);
              if (control && control->pimlet) control->pimlet->apply_fun_event(argument);
          }},
+        {"add_time_close_to_teacher",
+         [](Event_target& target, const Variant& argument) {
+             auto* control = dynamic_cast<Pimlet_control*>(&target);
+             if (control && control->pimlet) control->pimlet->apply_time_close_to_teacher_event(argument);
+         }},
     };
     return table;
 }

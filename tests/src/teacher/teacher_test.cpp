@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -235,14 +236,53 @@ TEST_F(Teacher_test, TimeInSightCountsForEveryPimletButNotWhileScolding) {
     // The first two around it, whichever way it looks; the third far away.
     start_yard({680, 800}, {{620, 600}, {740, 600}, {1900, 100}});
     step(60);
+    step_to_active_frame();
     EXPECT_NEAR(pimlet(0).status->time_spent_close_to_teacher, 1.0, 0.02);
     EXPECT_NEAR(pimlet(1).status->time_spent_close_to_teacher, 1.0, 0.02);
     EXPECT_EQ(pimlet(2).status->time_spent_close_to_teacher, 0);
     timeline().apply_events({{teacher().id, "scold", pimlet(1).id}});
+    // The scold ends the watch: what was left of it arrives with the next frames.
+    step_to_active_frame();
+    step_to_active_frame();
     const double before = pimlet(0).status->time_spent_close_to_teacher;
+    EXPECT_GT(before, 1.0);
     step(60);
     EXPECT_EQ(teacher().current_state_id(), "Scold");
     EXPECT_EQ(pimlet(0).status->time_spent_close_to_teacher, before);
+}
+
+TEST_F(Teacher_test, TimeInSightComesBackAfterARewindAndNoGuestPushesIt) {
+    start_yard({680, 800}, {{620, 600}, {740, 600}});
+    // Whole seconds of sight go out as events of the pimlet, one a second.
+    int pushed = 0;
+    for (int tick = 0; tick < 3 * App::PHYSICS_TICKS_PER_SECOND && pushed < 2; ++tick) {
+        const std::vector<Event> coming = pending();
+        step();
+        if (!timeline().active_frame()) continue;
+        for (const Event& event : coming)
+            if (event.object_id == pimlet(0).id && event.method == "add_time_close_to_teacher") {
+                EXPECT_NEAR(event.argument.as_real(), 1.0, 1e-6);
+                ++pushed;
+            }
+    }
+    ASSERT_EQ(pushed, 2);
+    const double counted = pimlet(0).status->time_spent_close_to_teacher;
+    EXPECT_NEAR(counted, 2.0, 1e-6);
+    // A re-simulation restores the snapshot taken before the frame's events, then applies them again.
+    const Timestamp& frame = *timeline().timestamps().back();
+    timeline().restore_snapshot(frame);
+    EXPECT_NEAR(pimlet(0).status->time_spent_close_to_teacher, 1.0, 1e-6);
+    timeline().apply_events(frame.events);
+    EXPECT_EQ(pimlet(0).status->time_spent_close_to_teacher, counted);
+    // A guest cannot push it for its own pimlet, and garbage changes nothing.
+    EXPECT_TRUE(timeline()
+                    .resync()
+                    .guest_events(2, pimlet(0).id, {{pimlet(0).id, "add_time_close_to_teacher", 50.0}})
+                    .empty());
+    for (const Variant& garbage :
+         {Variant("lots"), Variant(std::numeric_limits<double>::infinity()), Variant(-5.0)})
+        apply(0, "add_time_close_to_teacher", garbage);
+    EXPECT_EQ(pimlet(0).status->time_spent_close_to_teacher, counted);
 }
 
 TEST_F(Teacher_test, ItHeadsForTheMarkerWhereMostPimletsStand) {
@@ -549,11 +589,11 @@ TEST_P(Teacher_network_test, HostAndGuestAgreeAfterAScold) {
     const std::vector<Array> guest_pimlets = net.state(1);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(host_pimlets[i][Pimlet::STATE], guest_pimlets[i][Pimlet::STATE]) << i;
-        // The host alone counts the time in sight: the guest has it from the last snapshot it took.
+        // The host's latest second of sight may still be on its way to the guest.
         Array host_status = host_pimlets[i][Pimlet::STATUS].as_array();
         Array guest_status = guest_pimlets[i][Pimlet::STATUS].as_array();
         const size_t watched = Pimlet_status::TIME_SPENT_CLOSE_TO_TEACHER;
-        EXPECT_NEAR(host_status[watched].as_real(), guest_status[watched].as_real(), 0.5) << i;
+        EXPECT_NEAR(host_status[watched].as_real(), guest_status[watched].as_real(), 1.0 + 1e-6) << i;
         host_status[watched] = guest_status[watched] = 0.0;
         EXPECT_EQ(host_status, guest_status) << i;
     }
@@ -562,5 +602,39 @@ TEST_P(Teacher_network_test, HostAndGuestAgreeAfterAScold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Teacher_network_test, testing::Values(1, 2));
+
+TEST(Teacher_sight_network_test, HostAndGuestAgreeOnTheTimeTheTeacherWatchedTheGuest) {
+    Yard_net net(2, slow_lossy_link(3, 0.1));
+    Yard_setup layout;
+    layout.starts = {{200, 200}, {1300, 600}};
+    layout.markers = teacher_markers();
+    std::vector<Teacher*> teachers(2, nullptr);
+    layout.objects = [&](Yard& built) {
+        const size_t machine = &built == &net.yards[0] ? 0 : 1;
+        // Out of everyone's sight until the watch begins.
+        teachers[machine] = &add_teacher(built, {5000, 5000}, UP);
+    };
+    ASSERT_TRUE(net.start(layout));
+    const auto watched = [&](size_t machine) {
+        return net.net.on(machine, [&] { return net.yards[machine][1].status->time_spent_close_to_teacher; });
+    };
+    ASSERT_EQ(watched(0), 0);
+
+    net.net.on(0, [&] { teachers[0]->position = {1300, 800}; });
+    // The guest's player keeps turning, so that the host merges its inputs into the past all along.
+    constexpr int WATCH_TICKS = 3 * App::PHYSICS_TICKS_PER_SECOND + 20;
+    for (int tick = 0; tick < WATCH_TICKS; ++tick) {
+        net.press(1, Input_event::key(tick % 4 < 2 ? SDLK_w : SDLK_s, tick % 2 == 0));
+        net.net.step();
+    }
+    net.net.on(0, [&] { teachers[0]->start_endgame(); });
+    net.net.step(3 * App::PHYSICS_TICKS_PER_SECOND);
+
+    // The turning sight loses the pimlet now and then, but not for most of the 3.3 s; the merges
+    // into the past keep every second of it.
+    EXPECT_GT(watched(0), 2.5);
+    EXPECT_LE(watched(0), (WATCH_TICKS + 5.0) / App::PHYSICS_TICKS_PER_SECOND);
+    EXPECT_EQ(watched(1), watched(0));
+}
 
 }  // namespace
