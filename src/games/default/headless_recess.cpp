@@ -13,6 +13,7 @@
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_skin.h"
 #include "pimlet/pimlet_status.h"
+#include "pimlet/titles.h"
 #include "ui/menu/scoreboard.h"
 #include "utils/debug.h"
 
@@ -95,12 +96,30 @@ std::string Headless_recess::run(App_setup setup) const {
     line << "recess seed " << seed << ": " << static_cast<double>(ticks) / App::PHYSICS_TICKS_PER_SECOND
          << " s, " << (board ? "scoreboard" : "no scoreboard") << ", ranking";
     std::vector<Pimlet*> ranked;
+    std::vector<Titles::Type> titles;
     if (board) {
         ranked = board->ranking();
+        titles = board->ranked_titles();
     } else if (game && !game_life.expired()) {
         ranked = game->ranking();
     }
     for (const Pimlet* pimlet : ranked)
         line << " " << pimlet->pimlet_name << "=" << std::llround(pimlet->status->fun);
+    line << "; titles";
+    bool any_title = false;
+    for (size_t i = 0; i < ranked.size() && i < titles.size(); ++i) {
+        if (titles[i] == Titles::NONE) continue;
+        line << " " << ranked[i]->pimlet_name << "=" << Titles::name(titles[i]);
+        any_title = true;
+    }
+    if (!any_title) line << " none";
+    line << "; cards";
+    bool any_card = false;
+    for (const Pimlet* pimlet : ranked) {
+        if (pimlet->status->cards_picked <= 0) continue;
+        line << " " << pimlet->pimlet_name << "=" << pimlet->status->cards_picked;
+        any_card = true;
+    }
+    if (!any_card) line << " none";
     return line.str();
 }

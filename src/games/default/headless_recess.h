@@ -17,6 +17,7 @@ struct Headless_recess {
     // None unless the arguments ask for such a run; an error text when they do but are wrong.
     static std::optional<Headless_recess> from(const Command_line& command_line, std::string& error);
 
-    // One line: the seed, the game time played, whether the scoreboard came, and the ranking by fun.
+    // One line: the seed, the game time played, whether the scoreboard came, the ranking by fun, the
+    // titles and who picked cards.
     std::string run(App_setup setup) const;
 };

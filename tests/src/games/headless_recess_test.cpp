@@ -41,7 +41,7 @@ TEST(Headless_recess, ArgumentsAskForARunOrAreRefused) {
 }
 
 TEST(Headless_recess, OneSeedPlaysTheSameTwice) {
-    auto play = [](int n) {
+    auto play = [](int n, uint64_t seed) {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("quimpa-headless-recess-" + std::to_string(n));
         std::filesystem::remove_all(dir);
@@ -51,13 +51,18 @@ TEST(Headless_recess, OneSeedPlaysTheSameTwice) {
         setup.system_locale = "en_US";
         setup.out = &log;
         Headless_recess run;
-        run.seed = 5;
+        run.seed = seed;
         run.seconds = 14;
         const std::string line = run.run(setup);
         std::filesystem::remove_all(dir);
         return line;
     };
-    const std::string first = play(0);
+    const std::string first = play(0, 5);
     EXPECT_NE(first.find("recess seed 5: 14 s, no scoreboard, ranking "), std::string::npos) << first;
-    EXPECT_EQ(play(1), first);
+    EXPECT_NE(first.find("; titles "), std::string::npos) << first;
+    EXPECT_NE(first.find("; cards "), std::string::npos) << first;
+    EXPECT_EQ(play(1, 5), first);
+    // Another seed names other bots and plays otherwise.
+    const std::string other = play(2, 6);
+    EXPECT_NE(other.substr(other.find(':')), first.substr(first.find(':')));
 }
