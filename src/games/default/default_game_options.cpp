@@ -11,6 +11,7 @@
 #include "engine/ui/range_controls.h"
 #include "pimlet/pimlet_body.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 #include "ui/menu/game_creation_menu.h"
 #include "utils/utils.h"
 #include "utils/utils_controls.h"
@@ -107,6 +108,7 @@ void Default_game_options::set_up_two_players() {
         HSlider* first = slider(1, row);
         auto* box = get_node_as<HBoxContainer>(std::string(ROWS[row]) + "/Box");
         if (!first || !box) continue;
+        first->custom_minimum_size.x = DUO_SLIDER_WIDTH;
         std::unique_ptr<HSlider> second = copy_slider(*first, SLIDER_2);
         copy_layout(*first, *second);
         Utils::disconnect_all(second->value_changed);
@@ -151,6 +153,7 @@ void build_attribute_rows(Default_game_options& panel) {
     for (const char* name : {"Player1", "Player2"}) {
         auto& title = header.emplace_child<Label>(name);
         title.horizontal_alignment = Horizontal_alignment::CENTER;
+        title.add_theme_font_size_override("font_size", Menu::BUTTON_FONT_SIZE);
         title.size_flags_horizontal = SIZE_EXPAND_FILL;
     }
     for (int row = 0; row < Default_game_options::NB_ROWS; ++row) {
@@ -168,6 +171,8 @@ void build_attribute_rows(Default_game_options& panel) {
         slider.step = 1;
         slider.custom_minimum_size = {Default_game_options::SLIDER_WIDTH, 32};
         slider.size_flags_horizontal = SIZE_EXPAND_FILL;
+        // Beside a button it keeps its own height: the knob follows the height.
+        slider.size_flags_vertical = SIZE_SHRINK_CENTER;
         const auto attribute = static_cast<Pimlet_skin::Attribute>(row);
         slider.value_changed.connect(
             panel, [&panel, attribute](double value) { panel._on_attribute_changed(1, attribute, value); });

@@ -29,6 +29,7 @@ class Default_game_options : public GridContainer {
     static constexpr const char* INFO_KEYS[] = {"STRENGTH_INFO", "TOUGHNESS_INFO", "STAMINA_INFO",
                                                 "PRECISION_INFO"};
     static constexpr double SLIDER_WIDTH = 300;
+    static constexpr double DUO_SLIDER_WIDTH = 200;  // two beside the info button fit a page
 
     explicit Default_game_options(std::string name = "Default_game_options");
 

@@ -10,6 +10,7 @@
 #include "games/team/team_game.h"
 #include "games/team/team_game_skin.h"
 #include "pimlet/pimlet_body.h"
+#include "ui/menu.h"
 #include "ui/menu/game_creation_menu.h"
 #include "utils/utils.h"
 
@@ -113,6 +114,8 @@ void register_team_game_options_scene(Scene_registry& scenes) {
         build_attribute_rows(*panel);
         auto& label = panel->emplace_child<Label>("Wanna", tr("TEAM_WANNA_BE"));
         label.vertical_center = true;
+        label.horizontal_alignment = Horizontal_alignment::RIGHT;
+        label.add_theme_font_size_override("font_size", Menu::BUTTON_FONT_SIZE);
         auto& wish = panel->emplace_child<OptionButton>("Wanna_options");
         for (const char* item : {"RANDOM", "RED", "BLUE"})
             wish.add_item(tr(item));

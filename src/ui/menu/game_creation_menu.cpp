@@ -84,6 +84,8 @@ void Game_creation_menu::remove_panel() {
 
 Default_game_options* Game_creation_menu::select_mode(const std::string& mode) {
     remove_panel();
+    // A wider panel shown before must not leave the box wider.
+    options_box.set_size({SIZE.x - OPTIONS_X, SIZE.y});
     std::unique_ptr<Node> built = load().instance(Config::mode_options_path(mode));
     auto* made = dynamic_cast<Default_game_options*>(built.get());
     if (!made) return nullptr;

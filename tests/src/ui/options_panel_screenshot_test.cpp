@@ -15,6 +15,7 @@
 #include "engine/ui/range_controls.h"
 #include "game_screenshot.h"
 #include "games/default/default_game_options.h"
+#include "pimlet/pimlet_skin.h"
 #include "ui/menu.h"
 #include "ui/menu/game_creation_menu.h"
 #include "ui_fixture.h"
@@ -81,6 +82,18 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
     auto& screen = app().tree().root().emplace_child<Menu>("Creation_screen");
     auto& menu = screen.tilted.emplace_child<Game_creation_menu>();
     menu.position = {70, 60};
+    // Two looks of the players' own.
+    for (int player : {1, 2}) {
+        Pimlet_skin look;
+        look.hair_skin = 3 * player;
+        look.head_skin = player;
+        look.tshirt_skin = 2 + player;
+        look.hair_color = 0.3 * player;
+        look.skin_color = 0.2 * player;
+        look.tshirt_color = 0.35 * player;
+        look.pants_color = 0.6;
+        menu.load_skin(player, look.to_array());
+    }
     Recording_renderer recorder(files_under(app().resource_dir()));
     Tree_drawer drawer;
 
