@@ -75,7 +75,10 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
     start(setup);
     auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
     if (!window) GTEST_SKIP() << "no window to draw into";
-    if (auto* display = dynamic_cast<Sdl_display*>(&app().display())) {
+    // A bare X server has no window manager to make the window full screen: a plain window of the
+    // logical size draws the same frame. The off-screen driver keeps its own size.
+    auto* display = dynamic_cast<Sdl_display*>(&app().display());
+    if (display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
         SDL_SetWindowFullscreen(display->window(), 0);
         SDL_SetWindowSize(display->window(), 1920, 1080);
     }
