@@ -57,7 +57,7 @@ bool Default_game_options::is_duo() const {
 }
 
 void Default_game_options::ready() {
-    if (is_duo() && !two_players_set_up_) set_up_two_players();
+    if (is_duo()) set_up_two_players();
     set_sliders(1);
 }
 
@@ -97,7 +97,6 @@ void Default_game_options::place_side_by_side(Control& first, HBoxContainer& box
 }
 
 void Default_game_options::set_up_two_players() {
-    two_players_set_up_ = true;
     if (auto* header = get_node_as<Control>("Header")) {
         header->visible = true;
         get_node_as<Label>("Header/Player1")->text = player_title(1);

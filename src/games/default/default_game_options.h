@@ -66,9 +66,6 @@ class Default_game_options : public GridContainer {
     static void place_side_by_side(Control& first, HBoxContainer& box, std::unique_ptr<Control> second);
     // What a copy of a control takes over besides its own kind's values.
     static void copy_layout(const Control& from, Control& to);
-
-  private:
-    bool two_players_set_up_ = false;
 };
 
 // The header (hidden until a two-player game shows it) and the four attribute rows; the team panel

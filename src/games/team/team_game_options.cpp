@@ -44,7 +44,7 @@ void Team_game_options::ready() {
             dress(2, wish_2());
         });
     Default_game_options::ready();
-    if (is_duo() && !wanna_be_2) add_second_selector();
+    if (is_duo()) add_second_selector();
     if (wanna_be) wanna_be->select(select);
     dress(1, select);
     set_sliders(1);

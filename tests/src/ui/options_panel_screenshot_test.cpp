@@ -19,6 +19,7 @@
 #include "ui/menu.h"
 #include "ui/menu/game_creation_menu.h"
 #include "ui_fixture.h"
+#include "utils/utils_controls.h"
 
 namespace {
 
@@ -119,11 +120,12 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
             for (int row = 0; row < Default_game_options::NB_ROWS; ++row) {
                 const HSlider* slider = panel->slider(player, row);
                 ASSERT_NE(slider, nullptr);
-                EXPECT_GT(slider->size.x, Default_game_options::SLIDER_WIDTH * (duo ? 0.5 : 1) - 1);
+                EXPECT_GE(slider->size.x,
+                          duo ? Default_game_options::DUO_SLIDER_WIDTH : Default_game_options::SLIDER_WIDTH);
                 // Track, filled part and knob: more than the page behind.
                 EXPECT_GE(colour_count(*image, window_rect(*slider, box)), 3u) << player << " " << row;
             }
-        // The previews stand in the menu, player 2 only for two players.
+        // The previews stand beside the panel.
         EXPECT_GT(colour_count(*image, window_rect(menu, box)), 40u);
 
         recorder.begin_frame({0, 0, 0, 1});
@@ -132,6 +134,17 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
         for (const std::string& text : shot.texts)
             EXPECT_FALSE(recorder.with_text(text).empty()) << "no \"" << text << "\"";
     }
+
+    // An info button's message over the menu.
+    menu.select_mode("default")->info_button(Pimlet_skin::STAMINA).pressed.emit();
+    show_for(0.3);
+    const std::filesystem::path file =
+        output_dir() / (std::string("screenshot_options_info_") + SDL_GetCurrentVideoDriver() + ".png");
+    ASSERT_TRUE(window->save_screenshot(file).ok());
+    recorder.begin_frame({0, 0, 0, 1});
+    drawer.draw(app().tree().root(), recorder);
+    recorder.end_frame();
+    EXPECT_FALSE(recorder.with_text("OK").empty());
 }
 
 }  // namespace
