@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
 #include "games/default/default_game.h"
+#include "games/recess_steps.h"
 #include "games/test_mode.h"
 #include "level/ground.h"
 #include "level/playground.h"
@@ -67,13 +68,6 @@ struct Step_times {
     }
 };
 
-Scoreboard* scoreboard_of(App& app) {
-    for (const auto& child : app.tree().root().children()) {
-        if (auto* board = dynamic_cast<Scoreboard*>(child.get())) return board;
-    }
-    return nullptr;
-}
-
 // Steps one machine until the predicate holds; the ticks stepped are counted in `ticks`.
 bool step_until(Net_harness& net, int64_t& ticks, const std::function<bool()>& done, int max_seconds) {
     for (int i = 0; i < max_seconds * TICKS; ++i) {
@@ -82,13 +76,6 @@ bool step_until(Net_harness& net, int64_t& ticks, const std::function<bool()>& d
         ++ticks;
     }
     return done();
-}
-
-// The host's recess lasts that long instead of its three minutes and more; the card drops follow.
-void shorten_recess(Default_game& game, double seconds) {
-    game.step_reached.connect(game, [&game, seconds](const std::string& step) {
-        if (step == "recess_timer") game.recess_timer->start(seconds);
-    });
 }
 
 // Host and guests over the harness's link, each opening the recess from the start notice; the host's
