@@ -285,6 +285,32 @@ TEST(Default_game, FunRankingSetsMoods) {
     EXPECT_EQ(names_of(game->ranking()).back(), pimlets[14]->pimlet_name);
 }
 
+TEST(Default_game, UnderTheSwitchPlayerOnesVictimsAreTintedWhileTheCamerasZoom) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "switch on" : "switch off");
+        Net_harness net(1);
+        int64_t ticks = 0;
+        Default_game* game = net.on(0, [&] { return start_solo_recess(net.app(0)); });
+        ASSERT_NE(game, nullptr);
+        net.on(0, [&] { debug().SHOW_SLAPPED_PIMLET = shown; });
+        const std::vector<Pimlet*> pimlets = game->pimlets();
+        Pimlet& first = *game->playground->players[0];
+        Pimlet& victim = *pimlets.back();
+        const Color plain = victim.modulate;
+        net.on(0, [&] { first.status->add_slap_given(victim.id); });
+        net.step(2);
+        EXPECT_EQ(victim.modulate, plain) << "before the zoom";
+        ASSERT_TRUE(step_until(
+            net, ticks, [&] { return !game->init_camera_timer->is_stopped(); }, 10));
+        net.step(2);
+        EXPECT_EQ(victim.modulate, shown ? Default_game::SLAPPED_TINT : plain);
+        for (Pimlet* other : pimlets) {
+            if (other == &victim) continue;
+            EXPECT_EQ(other->modulate, plain) << other->pimlet_name;
+        }
+    }
+}
+
 TEST(Default_game, LineUpPlacesAndLatecomersChangeFun) {
     Net_harness net(1);
     int64_t ticks = 0;
