@@ -519,6 +519,12 @@ TEST(Default_game, HostAndThreePlayingGuestsAgreeOnTheWholeRecessOverABadLink) {
         SCOPED_TRACE("machine " + std::to_string(m));
         EXPECT_EQ(watches[m].cards[contested].status, Wobbloid_card_on_floor::PICKED);
         EXPECT_EQ(watches[m].numbers_and_statuses(), host.numbers_and_statuses());
+        // A machine that applied a pick itself names the host's picker.
+        for (size_t c = 0; c < host.cards.size() && c < watches[m].cards.size(); ++c) {
+            const int picker = watches[m].cards[c].picker_id;
+            if (picker < 0) continue;
+            EXPECT_EQ(picker, host.cards[c].picker_id) << "card " << c;
+        }
         EXPECT_EQ(names_of(boards[m]->ranking()), host_ranking);
         EXPECT_EQ(boards[m]->ranked_titles(), boards[0]->ranked_titles());
         for (size_t i = 0; i < host_ranking.size(); ++i) {
