@@ -12,10 +12,14 @@
 #include "network/server.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_status.h"
+#include "pimlet/titles.h"
 #include "ui/menu/main_menu.h"
 #include "ui/music.h"
+#include "utils/config.h"
+#include "utils/debug.h"
 #include "utils/input_info.h"
 #include "utils/load.h"
+#include "wobbloid/wobbloid.h"
 
 Scoreboard::Scoreboard()
     : Menu("Scoreboard"),
@@ -48,8 +52,23 @@ void Scoreboard::init(std::vector<std::unique_ptr<Node>> ranked_pimlets,
         text += "\n";
     }
     ranking_text.text = text;
+    record_game();
     network().set_status(Network::Status::CONNECTED);
     server().update_peer_status(Peer::Status::NOT_READY);
+}
+
+void Scoreboard::record_game() {
+    // A scene started on its own, as in development, counts for nothing.
+    if (!debug().local_test) {
+        const int own = network().its_pimlet_id();
+        for (const Pimlet* pimlet : ranking_) {
+            if (pimlet->id == own && pimlet->status) titles().save.add_game(*pimlet->status);
+        }
+    }
+    // The cards picked and the mode played are kept only once the save file is written.
+    wobbloid().save_to_file();
+    titles().save_to_file();
+    (void)config().write_savegame();
 }
 
 void Scoreboard::ready() {

@@ -13,7 +13,8 @@ class Pimlet;
 class Scene_registry;
 
 // The end screen of a recess, for now: the pimlets ranked by fun with their titles as text, and a way
-// back to the main menu. It keeps the pimlets the game handed over and frees them with itself.
+// back to the main menu. It adds the game to the progress record and writes the save file. It keeps the
+// pimlets the game handed over and frees them with itself.
 class Scoreboard : public Menu {
   public:
     static constexpr const char* SCENE = "ui/menu/scoreboard";
@@ -36,6 +37,9 @@ class Scoreboard : public Menu {
     void _on_back_pressed();
 
   private:
+    // The player's pimlet added to the progress record; the record and the card collection saved.
+    void record_game();
+
     std::vector<std::unique_ptr<Node>> kept_;
     std::vector<Pimlet*> ranking_;
     std::vector<Titles::Type> titles_;
