@@ -1,6 +1,8 @@
-// The per-frame cost of two split-screen players' heads-up displays and cameras: their process step and
-// the drawing of both displays into the recording renderer, with the world around them held still and
-// hidden so that only their own work is measured. The budget is 1 ms of CPU a frame.
+// The per-frame cost of two split-screen players' heads-up displays and cameras: their physics and
+// process steps and the drawing of both displays into the recording renderer, with the world around them
+// held still and hidden. The tree's steps still walk the whole world, which the baseline (the displays
+// and cameras held and hidden too) measures alone: the displays' and cameras' own cost is the
+// difference. The budget is 1 ms of CPU a frame, walk included.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -29,7 +31,7 @@ struct Split_bench {
     Playground_splitscreen* split = nullptr;
     Tree_drawer drawer;
 
-    Split_bench() {
+    explicit Split_bench(bool with_displays) {
         App_setup setup;
         setup.data_dir = std::filesystem::temp_directory_path() / "quimpa-bench-split-hud";
         setup.out = &out;
@@ -50,17 +52,22 @@ struct Split_bench {
         // Play a while so that the displays have something to show.
         for (int tick = 0; tick < 3 * App::PHYSICS_TICKS_PER_SECOND; ++tick)
             app->step();
-        // Everything of the world but the first display's layer stops and hides; the cameras run on.
-        for (const auto& child : split->world->children()) {
-            if (child.get() == static_cast<Node*>(split->canvas_layer)) continue;
-            child->process_mode = Process_mode::DISABLED;
-            if (auto* item = dynamic_cast<CanvasItem*>(child.get())) item->visible = false;
+        // Everything of the world but the first display's layer stops and hides, the season's drift over
+        // the views too; the cameras run on.
+        for (Node* holder : {static_cast<Node*>(split->world), static_cast<Node*>(split)}) {
+            for (const auto& child : holder->children()) {
+                auto* item = dynamic_cast<Node2D*>(child.get());
+                if (!item) continue;
+                item->process_mode = Process_mode::DISABLED;
+                item->visible = false;
+            }
         }
         for (size_t i = 0; i < 2; ++i) {
-            split->cameras[i]->process_mode = Process_mode::ALWAYS;
             // Running: the look-ahead eases every frame.
             split->players[i]->velocity = {400, 120};
-            split->huds[i]->visible = true;
+            split->cameras[i]->process_mode = with_displays ? Process_mode::ALWAYS : Process_mode::DISABLED;
+            split->huds[i]->process_mode = with_displays ? Process_mode::INHERIT : Process_mode::DISABLED;
+            split->huds[i]->visible = with_displays;
         }
     }
     ~Split_bench() {
@@ -71,7 +78,10 @@ struct Split_bench {
         std::filesystem::remove_all(dir, ignored);
     }
 
-    void process() { app->tree().process_step(FRAME); }
+    void step() {
+        app->tree().physics_step(FRAME);
+        app->tree().process_step(FRAME);
+    }
     void draw() {
         Renderer& renderer = *app->renderer();
         renderer.begin_frame({0, 0, 0, 1});
@@ -81,18 +91,27 @@ struct Split_bench {
     size_t commands() const { return dynamic_cast<Recording_renderer&>(*app->renderer()).commands().size(); }
 };
 
-void BM_split_screen_hud_and_cameras_frame(benchmark::State& state) {
-    Split_bench bench;
+void run_frames(benchmark::State& state, bool with_displays) {
+    Split_bench bench(with_displays);
     if (!bench.split) {
         state.SkipWithError("the split-screen game did not start");
         return;
     }
     for (auto _ : state) {
-        bench.process();
+        bench.step();
         bench.draw();
     }
     state.counters["draw_commands"] = static_cast<double>(bench.commands());
 }
+
+void BM_split_screen_hud_and_cameras_frame(benchmark::State& state) {
+    run_frames(state, true);
+}
 BENCHMARK(BM_split_screen_hud_and_cameras_frame)->Unit(benchmark::kMicrosecond);
+
+void BM_split_screen_frozen_world_baseline(benchmark::State& state) {
+    run_frames(state, false);
+}
+BENCHMARK(BM_split_screen_frozen_world_baseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
