@@ -16,6 +16,7 @@
 #include "utils/debug.h"
 #include "utils/load.h"
 #include "utils/utils.h"
+#include "utils/utils_animation.h"
 
 namespace {
 
@@ -66,14 +67,6 @@ Label& add_word(Control& counter, const char* holder_name, const char* label_nam
     return label;
 }
 
-int add_value_track(Animation& animation, const char* path,
-                    std::initializer_list<std::pair<double, Variant>> keys) {
-    const int track = animation.add_track(Animation::Track_type::VALUE, path);
-    for (const auto& [time, value] : keys)
-        animation.track_insert_key(track, time, value);
-    return track;
-}
-
 // Each beat the word lands big and settles while its flash grows and fades; a ding marks it.
 std::shared_ptr<Animation> make_counter() {
     auto counter = std::make_shared<Animation>();
@@ -83,7 +76,7 @@ std::shared_ptr<Animation> make_counter() {
     const int pop = counter->add_track(Animation::Track_type::VALUE, "Label:scale");
     const int flash = counter->add_track(Animation::Track_type::VALUE, "Bright:scale");
     const int glow = counter->add_track(Animation::Track_type::VALUE, "Bright:modulate:a");
-    add_value_track(*counter, "Label:modulate:a", {{0, 1.0}});
+    Utils_animation::add_value_track(*counter, "Label:modulate:a", {{0, 1.0}});
     for (int beat = 0; beat < Start_counter::START; ++beat) {
         const double t = beat * Start_counter::BEAT;
         if (beat > 0) counter->method_track_insert_key(beats, t, "decrement");
@@ -106,11 +99,11 @@ std::shared_ptr<Animation> make_end() {
     end->length = Start_counter::END_SECONDS;
     const int dings = end->add_track(Animation::Track_type::METHOD, "Sound");
     end->method_track_insert_key(dings, 0, "play");
-    add_value_track(*end, "Label:scale",
-                    {{0, Vector2{0.3, 0.3}}, {0.2, Vector2{1.15, 1.15}}, {0.35, Vector2{1, 1}}});
-    add_value_track(*end, "Label:modulate:a", {{0, 1.0}, {1.5, 1.0}, {2.0, 0.0}});
-    add_value_track(*end, "Bright:scale", {{0, Vector2{1, 1}}, {0.7, Vector2{2.2, 2.2}}});
-    add_value_track(*end, "Bright:modulate:a", {{0, 1.0}, {0.7, 0.0}});
+    Utils_animation::add_value_track(
+        *end, "Label:scale", {{0, Vector2{0.3, 0.3}}, {0.2, Vector2{1.15, 1.15}}, {0.35, Vector2{1, 1}}});
+    Utils_animation::add_value_track(*end, "Label:modulate:a", {{0, 1.0}, {1.5, 1.0}, {2.0, 0.0}});
+    Utils_animation::add_value_track(*end, "Bright:scale", {{0, Vector2{1, 1}}, {0.7, Vector2{2.2, 2.2}}});
+    Utils_animation::add_value_track(*end, "Bright:modulate:a", {{0, 1.0}, {0.7, 0.0}});
     return end;
 }
 
