@@ -5,12 +5,17 @@
 #include <string>
 
 #include "engine/render/screenshot_support.h"
+#include "engine/scene/camera2d.h"
 #include "engine/scene/scene_tree.h"
 #include "game_screenshot.h"
 #include "games/test_mode.h"
 #include "level/playground.h"
+#include "pimlet/pimlet.h"
 #include "test_app.h"
+#include "ui/camera.h"
 #include "ui/start_counter.h"
+#include "ui/teleport.h"
+#include "utils/utils.h"
 
 namespace {
 
@@ -78,6 +83,32 @@ TEST_F(Recess_screenshot, TheCountDownAndTheBannerOverAPlayersView) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(counter.text(), "FINISH!");
     EXPECT_GT(pixels_near(*image, {{160, 260}, {1600, 360}}, GOLD, 16), int(8000 * scale()));
+}
+
+// A jump across the player's view: the puff where the jumper stood and the streak to where it went.
+TEST_F(Recess_screenshot, ATeleportLeavesItsTrailBehind) {
+    test_app.start();
+    Driver_allocations_ignored ignored;
+    if (Status opened = shot.open("Teleport", app().resources()); !opened)
+        GTEST_SKIP() << "no display to open: " << opened.message;
+    Test_game* game = start_solo_test_game(app());
+    ASSERT_NE(game, nullptr);
+    step(TICKS);
+    Playground& playground = *game->playground;
+    playground.modulate = {1, 1, 1, 1};
+    const Camera2D& view = playground.cameras[0]->camera();
+    const Vector2 centre = view.screen_center({1920, 1080});
+    auto& jumper = playground.playground->emplace_child<Node2D>("Jumper");
+    jumper.position = centre - Vector2{300, 0};
+    Utils::teleport(jumper, centre + Vector2{300, 0});
+    jumper.position = centre + Vector2{300, 0};
+    step(TICKS / 10);
+    SDL_Surface* image = shot.take(app().tree().root(), BACKGROUND, "teleport");
+    ASSERT_NE(image, nullptr);
+    const Transform2D to_screen = view.view_transform({1920, 1080});
+    const Vector2 puff = to_screen.xform(centre - Vector2{300, 0});
+    EXPECT_GT(pixels_near(*image, {puff - Vector2{60, 60}, {120, 120}}, {236, 236, 246, 255}, 20),
+              int(2000 * scale()));
 }
 
 }  // namespace
