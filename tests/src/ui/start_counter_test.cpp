@@ -78,6 +78,8 @@ TEST_F(Start_counter_test, AFourthDecrementOnlyStopsTheAnimation) {
 }
 
 TEST_F(Start_counter_test, DisplaysATranslatedBanner) {
+    EXPECT_EQ(counter->get_node("Label/Label2"), &counter->label());
+    EXPECT_EQ(counter->get_node("Bright/Bright2"), &counter->bright());
     counter->display("FINISH");
     EXPECT_TRUE(counter->visible);
     EXPECT_EQ(counter->label().text, "FINISH!");
