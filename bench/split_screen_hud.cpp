@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app.h"
 #include "engine/render/recording_renderer.h"
@@ -49,8 +50,15 @@ struct Split_bench {
             return;
         }
         split->finalize_separation();
-        // Play a while so that the displays have something to show.
-        for (int tick = 0; tick < 3 * App::PHYSICS_TICKS_PER_SECOND; ++tick)
+        // Play a while with both displays shown, as in a recess.
+        for (int tick = 0; tick < 2 * App::PHYSICS_TICKS_PER_SECOND; ++tick)
+            app->step();
+        for (size_t i = 0; i < 2; ++i) {
+            split->huds[i]->fadein();
+            split->huds[i]->update_fun_meter(i == 0 ? 0.8 : 0.3);
+            split->huds[i]->push_notification(Notification::INFO, std::string("Ready, steady..."));
+        }
+        for (int tick = 0; tick < App::PHYSICS_TICKS_PER_SECOND; ++tick)
             app->step();
         // Everything of the world but the first display's layer stops and hides, the season's drift over
         // the views too; the cameras run on.
