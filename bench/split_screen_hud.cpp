@@ -5,12 +5,11 @@
 // difference. The budget is 1 ms of CPU a frame, walk included.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app.h"
+#include "bench_app.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/tree_drawer.h"
 #include "engine/scene/canvas_layer.h"
@@ -26,23 +25,12 @@ namespace {
 constexpr double FRAME = 1.0 / App::PHYSICS_TICKS_PER_SECOND;
 
 struct Split_bench {
-    std::ostringstream out;
-    std::unique_ptr<App> app;
-    std::unique_ptr<App::Scope> scope;
+    Bench_app bench{"quimpa-bench-split-hud", true};
+    std::unique_ptr<App>& app = bench.app;
     Playground_splitscreen* split = nullptr;
     Tree_drawer drawer;
 
     explicit Split_bench(bool with_displays) {
-        App_setup setup;
-        setup.data_dir = std::filesystem::temp_directory_path() / "quimpa-bench-split-hud";
-        setup.out = &out;
-        setup.system_locale = "en_US";
-        setup.main_scene = "";
-        setup.seed = 7;
-        setup.record_drawing = true;
-        app = std::make_unique<App>(setup);
-        app->start();
-        scope = std::make_unique<App::Scope>(*app);
         Test_game* game = start_splitscreen_test_game(*app);
         split = game ? dynamic_cast<Playground_splitscreen*>(game->playground) : nullptr;
         if (!split || split->cameras.size() != 2 || !split->cameras[1]) {
@@ -77,13 +65,6 @@ struct Split_bench {
             split->huds[i]->process_mode = with_displays ? Process_mode::INHERIT : Process_mode::DISABLED;
             split->huds[i]->visible = with_displays;
         }
-    }
-    ~Split_bench() {
-        const auto dir = app->data_dir();
-        scope.reset();
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     void step() {
