@@ -128,8 +128,9 @@ Start_counter::Start_counter(std::string name) : Control(std::move(name)) {
     animation_ = &emplace_child<AnimationPlayer>("Animation");
     animation_->add_animation("", "Counter", make_counter());
     animation_->add_animation("", "End", make_end());
-    label_ = &add_word(*this, "Label", "Label2", true);
+    // The flash grows behind the word, which stays crisp over it.
     bright_ = &add_word(*this, "Bright", "Bright2", false);
+    label_ = &add_word(*this, "Label", "Label2", true);
     show_text(std::to_string(START), BEAT_TINTS[START], NUMBER_FONT_SIZE);
 }
 
