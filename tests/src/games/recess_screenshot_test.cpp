@@ -16,6 +16,7 @@
 #include "level/playground.h"
 #include "network/client.h"
 #include "network/network.h"
+#include "pimlet/control/pimlet_control_bot.h"
 #include "pimlet/pimlet.h"
 #include "teacher/teacher.h"
 #include "test_app.h"
@@ -262,6 +263,12 @@ TEST_F(Recess_screenshot, FromTheIntroToTheLineUp) {
     ASSERT_NE(line_up, nullptr);
     EXPECT_GT(colour_count(*line_up), 40u);
     EXPECT_LT(playground.cameras[0]->zoom(), playground.default_zoom);
+    int in_line = 0;
+    for (Pimlet* pimlet : game->pimlets()) {
+        auto* bot = dynamic_cast<Pimlet_control_bot*>(&pimlet->control());
+        in_line += bot && bot->has_reached_end_area;
+    }
+    EXPECT_GE(in_line, 8);
 }
 
 }  // namespace
