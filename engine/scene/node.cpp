@@ -25,6 +25,8 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
     // Handlers tied to this node stop first, then its tasks go, so none of them resumes onto it.
     end_life();
+    // Only a node that left its tree should die, but never leave the tree's lists pointing here.
+    if (tree_) tree_->stepper_exited(*this);
     tasks_.clear();
     while (!children_.empty())
         children_.pop_back();
@@ -79,6 +81,7 @@ void Node::move_child(Node& child, size_t index) {
     children_.erase(children_.begin() + from);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), std::move(owned));
+    if (tree_ && static_cast<size_t>(from) != index) tree_->stepper_moved(child);
 }
 
 Node* Node::find_child(std::string_view name) const {
@@ -169,6 +172,7 @@ bool Node::can_process() const {
 void Node::propagate_enter(SceneTree* tree) {
     std::weak_ptr<const void> life = this->life();
     tree_ = tree;
+    tree->stepper_entered(*this);
     if (queued_for_deletion_) tree->queue_delete(*this);
     enter_tree();
     if (life.expired() || tree_ != tree) return;
@@ -199,6 +203,7 @@ void Node::propagate_ready() {
 void Node::propagate_exit() {
     std::weak_ptr<const void> life = this->life();
     SceneTree* tree = tree_;
+    tree->stepper_exited(*this);
     for (auto& [child, child_life] : snapshot_children(*this)) {
         if (child_life.expired() || child->parent_ != this || child->tree_ != tree) continue;
         child->propagate_exit();
@@ -217,6 +222,18 @@ void Node::propagate_exit() {
         if (life.expired()) return;
     }
     tree_ = nullptr;
+}
+
+void Node::process(double) {
+    if (tree_) tree_->learn_idle(*this, PROCESS_STEP);
+}
+
+void Node::physics_process(double) {
+    if (tree_) tree_->learn_idle(*this, PHYSICS_STEP);
+}
+
+void Node::internal_process(double) {
+    if (tree_) tree_->learn_idle(*this, INTERNAL_STEP);
 }
 
 void Node::collect(std::vector<Node*>& out) const {
