@@ -52,7 +52,7 @@ void Physics_world::refresh_areas() {
                 for (const Near_mover& near : near_movers_) {
                     if (!area.collides_with(*near.object)) continue;
                     for (const Collision_shape& shape : near.object->shapes_) {
-                        if (shape.disabled) continue;
+                        if (shape.disabled || !may_overlap(shape, near.at, mine.box)) continue;
                         const Placed_shape other = place_shape(shape, near.at);
                         if (mine.box.overlaps(other.box) && separation(mine, {}, other).distance < 0)
                             found_bodies.push_back(static_cast<Physics_body2d*>(near.object));
@@ -138,7 +138,7 @@ std::vector<Collision_object2d*> Physics_world::intersect(const Shape2d& shape, 
         if (!layer_fits(*object)) return;
         const Placement where = object->global_placement();
         for (const Collision_shape& s : object->shapes_) {
-            if (s.disabled) continue;
+            if (s.disabled || !may_overlap(s, where, mine.box)) continue;
             const size_t before = found.size();
             test(object, place_shape(s, where));
             if (found.size() != before) return;

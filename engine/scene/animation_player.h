@@ -96,4 +96,5 @@ class AnimationPlayer : public Node {
     bool playing_ = false;
     bool from_start_ = false;  // keys at 0 are still to be called
     uint64_t generation_ = 0;  // bumped by every change of playback, so a handler's change wins
+    std::vector<Path_cache> target_caches_;  // by value track
 };

@@ -1,11 +1,14 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/scene/scene_tree.h"
 
 namespace {
+
+std::atomic<uint64_t> last_children_version{0};
 
 using Snapshot = std::vector<std::pair<Node*, std::weak_ptr<const void>>>;
 
@@ -20,7 +23,16 @@ Snapshot snapshot_children(const Node& node) {
 
 }  // namespace
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+Node::Node(std::string name) : name_(std::move(name)), children_version_(++last_children_version) {}
+
+void Node::children_changed() {
+    children_version_ = ++last_children_version;
+}
+
+void Node::set_name(std::string name) {
+    name_ = std::move(name);
+    if (parent_) parent_->children_changed();
+}
 
 Node::~Node() {
     // Handlers tied to this node stop first, then its tasks go, so none of them resumes onto it.
@@ -40,6 +52,7 @@ Node& Node::add_child(std::unique_ptr<Node> child) {
     Node& ref = *child;
     ref.parent_ = this;
     children_.push_back(std::move(child));
+    children_changed();
     if (tree_) {
         std::weak_ptr<const void> life = ref.life();
         SceneTree* tree = tree_;
@@ -61,6 +74,7 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
                            [&](const std::unique_ptr<Node>& c) { return c.get() == &child; });
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    children_changed();
     owned->parent_ = nullptr;
     return owned;
 }
@@ -81,6 +95,7 @@ void Node::move_child(Node& child, size_t index) {
     children_.erase(children_.begin() + from);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), std::move(owned));
+    children_changed();
     if (tree_ && static_cast<size_t>(from) != index) tree_->stepper_moved(child);
 }
 
@@ -118,6 +133,32 @@ Node* Node::get_node(std::string_view path) const {
         if (slash == std::string_view::npos) return at;
         path.remove_prefix(slash + 1);
     }
+}
+
+Node* Node::get_node(std::string_view path, Path_cache& cache) const {
+    if (cache.from == this && cache.path == path &&
+        std::all_of(cache.passed.begin(), cache.passed.end(),
+                    [](const auto& passed) { return passed.first->children_version_ == passed.second; }))
+        return cache.found;
+    cache.from = nullptr;
+    Node* found = get_node(path);
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return found;
+    // Each node searched on the way, from this one: while none changes, the walk ends the same. A
+    // changed version is seen before any node below it is read, and versions are never reused.
+    cache.passed.clear();
+    const Node* at = this;
+    for (std::string_view rest = path; at;) {
+        const size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        cache.passed.emplace_back(at, at->children_version_);
+        if (step != ".") at = at->find_child(step);
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    cache.from = this;
+    cache.path = path;
+    cache.found = found;
+    return found;
 }
 
 std::string Node::path() const {

@@ -25,7 +25,7 @@ class Node : public Object {
     ~Node() override;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     Node* parent() const { return parent_; }
     SceneTree* tree() const { return tree_; }
     bool is_inside_tree() const { return tree_ != nullptr; }
@@ -55,6 +55,15 @@ class Node : public Object {
     T* get_node_as(std::string_view path) const {
         return dynamic_cast<T*>(get_node(path));
     }
+    // The same as get_node(path), kept in `cache` and given again while the nodes on the way keep their
+    // children and names. Paths with ".." or from the root are looked up every time.
+    struct Path_cache {
+        std::string path;
+        const Node* from = nullptr;
+        Node* found = nullptr;
+        std::vector<std::pair<const Node*, uint64_t>> passed;  // each node searched, with its children_version_
+    };
+    Node* get_node(std::string_view path, Path_cache& cache) const;
     // "/root/A/B" inside a tree; outside one, the names from the topmost ancestor down ("A/B").
     std::string path() const;
 
@@ -124,6 +133,9 @@ class Node : public Object {
     std::vector<std::string> groups_;
     bool queued_for_deletion_ = false;
     bool ready_done_ = false;
+    // Changes with every child added, removed, moved or renamed; never the same for two nodes.
+    uint64_t children_version_;
+    void children_changed();
     uint8_t no_step_ = 0;  // the Step_kinds that land in Node's own, which does nothing
     uint8_t listed_ = 0;   // the Step_kinds whose list in the tree holds this node
     Task_set tasks_;
