@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app.h"
-#include "games/default/default_game.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
+#include "games/default/default_game.h"
 #include "games/default/headless_recess.h"
 #include "network/client.h"
 #include "network/network.h"

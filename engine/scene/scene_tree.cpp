@@ -48,7 +48,6 @@ SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
     root_->propagate_ready();
 }
 
-
 SceneTree::~SceneTree() {
     // Exit callbacks still see a working tree; the queues outlive the nodes.
     root_->propagate_exit();

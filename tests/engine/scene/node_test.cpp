@@ -251,4 +251,49 @@ TEST(Node, TreeDestructionExitsEveryNode) {
     EXPECT_EQ(log, (Log{"exit B", "exit A", "free A", "free B"}));
 }
 
+TEST(Node, CachedLookupsFollowEveryChangeOnTheWay) {
+    SceneTree tree;
+    Node& base = tree.root().emplace_child<Node>("Base");
+    Node& a = base.emplace_child<Node>("A");
+    Node& b = a.emplace_child<Node>("B");
+    b.emplace_child<Node>("C");
+    Node& other = base.emplace_child<Node>("Other");
+    std::unique_ptr<Node> kept;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a sibling of the same name comes first",
+         [&] {
+             Node& twin = a.emplace_child<Node>("B");
+             twin.emplace_child<Node>("C");
+             a.move_child(twin, 0);
+         }},
+        {"the first of the same name moves last", [&] { a.move_child(*a.child(0), 5); }},
+        {"the target is renamed", [&] { b.get_node("C")->set_name("D"); }},
+        {"a node on the way is renamed", [&] { b.set_name("E"); }},
+        {"it is renamed back", [&] { b.set_name("B"); }},
+        {"the target gets a twin before it",
+         [&] {
+             Node& twin = b.emplace_child<Node>("D");
+             b.move_child(twin, 0);
+             twin.set_name("C");
+         }},
+        {"a node on the way leaves", [&] { kept = base.remove_child(a); }},
+        {"it comes back under another", [&] { other.add_child(std::move(kept)); }},
+        {"and back where it was", [&] { base.add_child(other.remove_child(a)); }},
+        {"the target is freed", [&] { b.remove_child(*b.get_node("C")); }},
+    };
+    const char* paths[] = {"A/B/C", "A/./B/C", "A/B", "A/B/../B/C", "A//B", "Other/../A/B/C"};
+    std::vector<Node::Path_cache> caches(std::size(paths));
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        for (size_t i = 0; i < std::size(paths); ++i) {
+            SCOPED_TRACE(paths[i]);
+            EXPECT_EQ(base.get_node(paths[i], caches[i]), base.get_node(paths[i]));
+            EXPECT_EQ(base.get_node(paths[i], caches[i]), base.get_node(paths[i]));  // from the cache
+        }
+    }
+}
+
 }  // namespace

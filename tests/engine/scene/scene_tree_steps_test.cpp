@@ -52,7 +52,9 @@ struct Steps_fixture : testing::Test {
     Log log;
     SceneTree tree;
 
-    Node& stepper(Node& parent, const char* name) { return parent.add_child(std::make_unique<Stepper>(name, log)); }
+    Node& stepper(Node& parent, const char* name) {
+        return parent.add_child(std::make_unique<Stepper>(name, log));
+    }
     Node& physics_only(Node& parent, const char* name) {
         return parent.add_child(std::make_unique<Physics_only>(name, log));
     }
@@ -85,7 +87,8 @@ TEST_F(Steps_fixture, StepOrderFollowsTheTreeThroughEveryChange) {
         {"add a plain node between steppers", [&] { a.move_child(plain(a, "J"), 1); }},
         {"move a child last", [&] { a.move_child(b, 10); }},
         {"move a subtree holding steppers first", [&] { tree.root().move_child(d, 0); }},
-        {"swap siblings", [&] {
+        {"swap siblings",
+         [&] {
              a.move_child(*a.get_node("C"), 0);
              a.move_child(b, 0);
          }},
@@ -93,12 +96,14 @@ TEST_F(Steps_fixture, StepOrderFollowsTheTreeThroughEveryChange) {
         {"reparent a subtree", [&] { a.add_child(d.remove_child(e)); }},
         {"remove a subtree", [&] { a.remove_child(e); }},
         {"disable a branch", [&] { a.process_mode = Process_mode::DISABLED; }},
-        {"pause with one branch running", [&] {
+        {"pause with one branch running",
+         [&] {
              a.process_mode = Process_mode::ALWAYS;
              tree.set_paused(true);
          }},
         {"unpause", [&] { tree.set_paused(false); }},
-        {"more of a type known to lack a step", [&] { plain(d, "K").add_child(std::make_unique<Stepper>("L", log)); }},
+        {"more of a type known to lack a step",
+         [&] { plain(d, "K").add_child(std::make_unique<Stepper>("L", log)); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -116,10 +121,10 @@ TEST_F(Steps_fixture, NodesChangedDuringAStepKeepTheirTurnAsTheTreeWasAtItsStart
     bool first = true;
     static_cast<Stepper&>(a).on_process = [&] {
         if (!std::exchange(first, false)) return;
-        tree.root().move_child(d, 0);         // still stepped last this time
+        tree.root().move_child(d, 0);              // still stepped last this time
         b.add_child(tree.root().remove_child(c));  // moved under B: stepped in its old turn
-        removed = tree.root().remove_child(d);      // out of the tree: skipped
-        stepper(a, "New");                          // waits for the next step
+        removed = tree.root().remove_child(d);     // out of the tree: skipped
+        stepper(a, "New");                         // waits for the next step
     };
     log.clear();
     tree.process_step(0.1);
