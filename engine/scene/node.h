@@ -61,8 +61,7 @@ class Node : public Object {
         std::string path;
         const Node* from = nullptr;
         Node* found = nullptr;
-        std::vector<std::pair<const Node*, uint64_t>>
-            passed;  // each node searched, with its children_version_
+        std::vector<std::pair<const Node*, uint64_t>> passed;  // each node searched, and its version
     };
     Node* get_node(std::string_view path, Path_cache& cache) const;
     // "/root/A/B" inside a tree; outside one, the names from the topmost ancestor down ("A/B").
