@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,13 @@ struct Collision_shape {
 // The shape put in world space, its owner placed at `owner`.
 inline Placed_shape place_shape(const Collision_shape& shape, const Placement& owner) {
     return place_shape(shape.shape, compose(owner, {shape.offset, shape.rotation}));
+}
+// False proves, without placing the shape, that its box placed with its owner at `owner` misses `box`.
+inline bool may_overlap(const Collision_shape& shape, const Placement& owner, const Aabb& box) {
+    const double reach = shape.offset.length() + shape.shape.reach();
+    // A little more, for the rounding of placing it.
+    const double slack = 1e-9 * reach + 1e-6 * (1 + std::abs(owner.origin.x) + std::abs(owner.origin.y));
+    return Aabb{owner.origin, owner.origin}.grown(reach + slack).overlaps(box);
 }
 
 // Something with shapes in a Physics_world: the nearest Physics_world among its ancestors, joined

@@ -129,6 +129,16 @@ Separation separation(const Placed_shape& a, Vector2 a_shift, const Placed_shape
     return {d - radii, normal, closest.on_b + normal * b.radius};
 }
 
+bool shapes_overlap(const Placed_shape& a, const Placed_shape& b) {
+    if (a.core_count == 1 && b.core_count == 1 && a.axis_count == 0 && b.axis_count == 0) {
+        // What separation() finds between two one-corner cores, without the contact.
+        const double distance2 = (a.core[0] - b.core[0]).length_squared();
+        if (!(distance2 < std::numeric_limits<double>::infinity())) return false;
+        return std::sqrt(distance2) - (a.radius + b.radius) < 0;
+    }
+    return separation(a, {}, b).distance < 0;
+}
+
 Sweep_hit sweep(const Placed_shape& a, Vector2 a_shift, Vector2 motion, const Placed_shape& b,
                 double margin) {
     // The distance between convex shapes is convex along a straight motion, so Newton steps from the

@@ -60,6 +60,8 @@ struct Separation {
 };
 // `a` is taken as moved by `a_shift`.
 Separation separation(const Placed_shape& a, Vector2 a_shift, const Placed_shape& b);
+// separation(a, {}, b).distance < 0, to the bit, and quicker for two rounded points.
+bool shapes_overlap(const Placed_shape& a, const Placed_shape& b);
 
 struct Sweep_hit {
     bool hit = false;

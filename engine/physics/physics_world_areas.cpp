@@ -29,6 +29,7 @@ void Physics_world::refresh_areas() {
     std::vector<Pending_signal> pending;
     std::vector<Area2d*> found_areas;
     std::vector<Physics_body2d*> found_bodies;
+    std::vector<const void*> sorted_before, sorted_after;
     size_t area_shape = 0;  // walks `areas` alongside areas_
     for (Collision_object2d* object : areas_) {
         auto& area = static_cast<Area2d&>(*object);
@@ -45,16 +46,16 @@ void Physics_world::refresh_areas() {
                     const Static_entry& entry = static_entries_[e];
                     if (!area.collides_with(*entry.object) || entry.object->shapes_[entry.shape].disabled)
                         continue;
-                    if (separation(mine, {}, entry.placed).distance < 0)
+                    if (shapes_overlap(mine, entry.placed))
                         found_bodies.push_back(static_cast<Physics_body2d*>(entry.object));
                 }
                 query_movers(mine.box);
                 for (const Near_mover& near : near_movers_) {
                     if (!area.collides_with(*near.object)) continue;
                     for (const Collision_shape& shape : near.object->shapes_) {
-                        if (shape.disabled) continue;
+                        if (shape.disabled || !may_overlap(shape, near.at, mine.box)) continue;
                         const Placed_shape other = place_shape(shape, near.at);
-                        if (mine.box.overlaps(other.box) && separation(mine, {}, other).distance < 0)
+                        if (mine.box.overlaps(other.box) && shapes_overlap(mine, other))
                             found_bodies.push_back(static_cast<Physics_body2d*>(near.object));
                     }
                 }
@@ -64,7 +65,7 @@ void Physics_world::refresh_areas() {
                     auto& other_area = static_cast<Area2d&>(*other.object);
                     if (&other_area == &area || !other_area.monitorable || !area.collides_with(other_area))
                         continue;
-                    if (separation(mine, {}, other.placed).distance < 0) found_areas.push_back(&other_area);
+                    if (shapes_overlap(mine, other.placed)) found_areas.push_back(&other_area);
                 }
             }
         }
@@ -73,15 +74,24 @@ void Physics_world::refresh_areas() {
         std::stable_sort(found_bodies.begin(), found_bodies.end(), by_sequence);
         found_bodies.erase(std::unique(found_bodies.begin(), found_bodies.end()), found_bodies.end());
 
+        // Those gone in the old list's order, then those come in the new one's.
         auto diff = [&](const auto& before, const auto& after, Pending_signal::Kind gone,
                         Pending_signal::Kind came) {
+            if (before == after) return;
+            auto sorted = [](std::vector<const void*>& out, const auto& list) {
+                out.assign(list.begin(), list.end());
+                std::sort(out.begin(), out.end());
+            };
+            sorted(sorted_before, before);
+            sorted(sorted_after, after);
+            auto in = [](const std::vector<const void*>& list, const void* object) {
+                return std::binary_search(list.begin(), list.end(), object);
+            };
             for (auto* old : before) {
-                if (std::find(after.begin(), after.end(), old) == after.end())
-                    pending.push_back({gone, &area, old, area.life(), old->life()});
+                if (!in(sorted_after, old)) pending.push_back({gone, &area, old, area.life(), old->life()});
             }
             for (auto* now : after) {
-                if (std::find(before.begin(), before.end(), now) == before.end())
-                    pending.push_back({came, &area, now, area.life(), now->life()});
+                if (!in(sorted_before, now)) pending.push_back({came, &area, now, area.life(), now->life()});
             }
         };
         diff(area.overlapping_areas_, found_areas, Pending_signal::AREA_EXITED, Pending_signal::AREA_ENTERED);
@@ -131,14 +141,13 @@ std::vector<Collision_object2d*> Physics_world::intersect(const Shape2d& shape, 
     const Placed_shape mine = place_shape(shape, at);
     std::vector<Collision_object2d*> found;
     auto test = [&](Collision_object2d* object, const Placed_shape& placed) {
-        if (mine.box.overlaps(placed.box) && separation(mine, {}, placed).distance < 0)
-            found.push_back(object);
+        if (mine.box.overlaps(placed.box) && shapes_overlap(mine, placed)) found.push_back(object);
     };
     auto test_live = [&](Collision_object2d* object) {
         if (!layer_fits(*object)) return;
         const Placement where = object->global_placement();
         for (const Collision_shape& s : object->shapes_) {
-            if (s.disabled) continue;
+            if (s.disabled || !may_overlap(s, where, mine.box)) continue;
             const size_t before = found.size();
             test(object, place_shape(s, where));
             if (found.size() != before) return;

@@ -18,6 +18,9 @@ double cross(Vector2 o, Vector2 a, Vector2 b) {
 void Shape2d::set_core(std::span<const Vector2> corners) {
     core_count_ = static_cast<uint8_t>(corners.size());
     std::copy(corners.begin(), corners.end(), core_.begin());
+    core_reach_ = 0;
+    for (const Vector2 corner : corners)
+        core_reach_ = std::max(core_reach_, corner.length());
     axis_count_ = 0;
     const size_t edges = corners.size() < 3 ? corners.size() - 1 : corners.size();
     auto add_axis = [&](Vector2 axis) {

@@ -39,6 +39,8 @@ class Shape2d {
     double core_radius() const {
         return type_ == Shape_type::CIRCLE || type_ == Shape_type::CAPSULE ? radius_ : 0;
     }
+    // How far from its origin the shape reaches.
+    double reach() const { return core_reach_ + core_radius(); }
 
     bool operator==(const Shape2d& other) const;
 
@@ -53,4 +55,5 @@ class Shape2d {
     std::array<Vector2, max_polygon_points> axes_{};
     uint8_t core_count_ = 1;
     uint8_t axis_count_ = 0;
+    double core_reach_ = 0;  // of the farthest core corner
 };

@@ -136,7 +136,11 @@ bool AnimationPlayer::apply_values(const std::shared_ptr<Animation>& animation, 
         auto [node_path, property] = Animation::split_path(path);
         Node* base = root();
         if (!base) return true;
-        Node* target = property.empty() ? nullptr : track_target(*base, node_path);
+        if (target_caches_.size() <= static_cast<size_t>(track)) target_caches_.resize(track + 1);
+        Node* target = property.empty() ? nullptr
+                       : node_path.empty() || node_path == "."
+                           ? base
+                           : base->get_node(node_path, target_caches_[track]);
         if (!target) continue;
         set_indexed_property(*target, property, animation->value_track_interpolate(track, time));
         // A game setter may do anything, even change the playback.

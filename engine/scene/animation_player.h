@@ -94,6 +94,7 @@ class AnimationPlayer : public Node {
     double position_ = 0;
     double custom_speed_ = 1;
     bool playing_ = false;
-    bool from_start_ = false;  // keys at 0 are still to be called
-    uint64_t generation_ = 0;  // bumped by every change of playback, so a handler's change wins
+    bool from_start_ = false;                // keys at 0 are still to be called
+    uint64_t generation_ = 0;                // bumped by every change of playback, so a handler's change wins
+    std::vector<Path_cache> target_caches_;  // by value track
 };

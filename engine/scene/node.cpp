@@ -1,11 +1,14 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/scene/scene_tree.h"
 
 namespace {
+
+std::atomic<uint64_t> last_children_version{0};
 
 using Snapshot = std::vector<std::pair<Node*, std::weak_ptr<const void>>>;
 
@@ -20,11 +23,22 @@ Snapshot snapshot_children(const Node& node) {
 
 }  // namespace
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+Node::Node(std::string name) : name_(std::move(name)), children_version_(++last_children_version) {}
+
+void Node::children_changed() {
+    children_version_ = ++last_children_version;
+}
+
+void Node::set_name(std::string name) {
+    name_ = std::move(name);
+    if (parent_) parent_->children_changed();
+}
 
 Node::~Node() {
     // Handlers tied to this node stop first, then its tasks go, so none of them resumes onto it.
     end_life();
+    // Only a node that left its tree should die, but never leave the tree's lists pointing here.
+    if (tree_) tree_->stepper_exited(*this);
     tasks_.clear();
     while (!children_.empty())
         children_.pop_back();
@@ -38,6 +52,7 @@ Node& Node::add_child(std::unique_ptr<Node> child) {
     Node& ref = *child;
     ref.parent_ = this;
     children_.push_back(std::move(child));
+    children_changed();
     if (tree_) {
         std::weak_ptr<const void> life = ref.life();
         SceneTree* tree = tree_;
@@ -59,6 +74,7 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
                            [&](const std::unique_ptr<Node>& c) { return c.get() == &child; });
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    children_changed();
     owned->parent_ = nullptr;
     return owned;
 }
@@ -79,6 +95,8 @@ void Node::move_child(Node& child, size_t index) {
     children_.erase(children_.begin() + from);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<ptrdiff_t>(index), std::move(owned));
+    children_changed();
+    if (tree_ && static_cast<size_t>(from) != index) tree_->stepper_moved(child);
 }
 
 Node* Node::find_child(std::string_view name) const {
@@ -115,6 +133,32 @@ Node* Node::get_node(std::string_view path) const {
         if (slash == std::string_view::npos) return at;
         path.remove_prefix(slash + 1);
     }
+}
+
+Node* Node::get_node(std::string_view path, Path_cache& cache) const {
+    if (cache.from == this && cache.path == path &&
+        std::all_of(cache.passed.begin(), cache.passed.end(),
+                    [](const auto& passed) { return passed.first->children_version_ == passed.second; }))
+        return cache.found;
+    cache.from = nullptr;
+    Node* found = get_node(path);
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return found;
+    // Each node searched on the way, from this one: while none changes, the walk ends the same. A
+    // changed version is seen before any node below it is read, and versions are never reused.
+    cache.passed.clear();
+    const Node* at = this;
+    for (std::string_view rest = path; at;) {
+        const size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        cache.passed.emplace_back(at, at->children_version_);
+        if (step != ".") at = at->find_child(step);
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    cache.from = this;
+    cache.path = path;
+    cache.found = found;
+    return found;
 }
 
 std::string Node::path() const {
@@ -169,6 +213,7 @@ bool Node::can_process() const {
 void Node::propagate_enter(SceneTree* tree) {
     std::weak_ptr<const void> life = this->life();
     tree_ = tree;
+    tree->stepper_entered(*this);
     if (queued_for_deletion_) tree->queue_delete(*this);
     enter_tree();
     if (life.expired() || tree_ != tree) return;
@@ -199,6 +244,7 @@ void Node::propagate_ready() {
 void Node::propagate_exit() {
     std::weak_ptr<const void> life = this->life();
     SceneTree* tree = tree_;
+    tree->stepper_exited(*this);
     for (auto& [child, child_life] : snapshot_children(*this)) {
         if (child_life.expired() || child->parent_ != this || child->tree_ != tree) continue;
         child->propagate_exit();
@@ -217,6 +263,18 @@ void Node::propagate_exit() {
         if (life.expired()) return;
     }
     tree_ = nullptr;
+}
+
+void Node::process(double) {
+    if (tree_) tree_->learn_idle(*this, PROCESS_STEP);
+}
+
+void Node::physics_process(double) {
+    if (tree_) tree_->learn_idle(*this, PHYSICS_STEP);
+}
+
+void Node::internal_process(double) {
+    if (tree_) tree_->learn_idle(*this, INTERNAL_STEP);
 }
 
 void Node::collect(std::vector<Node*>& out) const {

@@ -25,7 +25,7 @@ class Node : public Object {
     ~Node() override;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     Node* parent() const { return parent_; }
     SceneTree* tree() const { return tree_; }
     bool is_inside_tree() const { return tree_ != nullptr; }
@@ -55,6 +55,15 @@ class Node : public Object {
     T* get_node_as(std::string_view path) const {
         return dynamic_cast<T*>(get_node(path));
     }
+    // The same as get_node(path), kept in `cache` and given again while the nodes on the way keep their
+    // children and names. Paths with ".." or from the root are looked up every time.
+    struct Path_cache {
+        std::string path;
+        const Node* from = nullptr;
+        Node* found = nullptr;
+        std::vector<std::pair<const Node*, uint64_t>> passed;  // each node searched, and its version
+    };
+    Node* get_node(std::string_view path, Path_cache& cache) const;
     // "/root/A/B" inside a tree; outside one, the names from the topmost ancestor down ("A/B").
     std::string path() const;
 
@@ -76,8 +85,8 @@ class Node : public Object {
     virtual void enter_tree() {}
     virtual void ready() {}  // once in the node's life, after its children are ready
     virtual void exit_tree() {}
-    virtual void process(double delta) { (void)delta; }
-    virtual void physics_process(double delta) { (void)delta; }
+    // Overrides of process, physics_process and internal_process are called by the tree. Node's own
+    // are private: a call that lands there tells the tree that the node has none, and it stops calling.
 
     // Properties and methods by name, for animation tracks and data-driven calls. Each class answers
     // for its own names and hands the others to its base. set_property is false for an unknown
@@ -100,10 +109,16 @@ class Node : public Object {
     // Engine node types do their own bookkeeping here, so subclasses overriding ready()/process()
     // without calling the base cannot break them.
     virtual void internal_ready() {}
-    virtual void internal_process(double delta) { (void)delta; }
 
   private:
     friend class SceneTree;
+
+    // What a node without its own step does: nothing, but the tree learns to skip it.
+    enum Step_kind : uint8_t { PHYSICS_STEP = 1, PROCESS_STEP = 2, INTERNAL_STEP = 4 };
+    virtual void process(double delta);
+    virtual void physics_process(double delta);
+    virtual void internal_process(double delta);
+    bool steps(Step_kind kind) const { return (no_step_ & kind) == 0; }
 
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
@@ -118,5 +133,10 @@ class Node : public Object {
     std::vector<std::string> groups_;
     bool queued_for_deletion_ = false;
     bool ready_done_ = false;
+    // Changes with every child added, removed, moved or renamed; never the same for two nodes.
+    uint64_t children_version_;
+    void children_changed();
+    uint8_t no_step_ = 0;  // the Step_kinds that land in Node's own, which does nothing
+    uint8_t listed_ = 0;   // the Step_kinds whose list in the tree holds this node
     Task_set tasks_;
 };

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_tree.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -15,6 +16,31 @@ Snapshot snapshot_nodes(const std::vector<Node*>& nodes) {
     return out;
 }
 
+// Whether `a` comes before `b` in tree order: a parent before its children, siblings in their order.
+bool precedes(const Node* a, const Node* b) {
+    auto depth = [](const Node* node) {
+        int d = 0;
+        for (; node->parent(); node = node->parent())
+            ++d;
+        return d;
+    };
+    int depth_a = depth(a), depth_b = depth(b);
+    for (; depth_a > depth_b; --depth_a) {
+        a = a->parent();
+        if (a == b) return false;  // b is an ancestor of a
+    }
+    for (; depth_b > depth_a; --depth_b) {
+        b = b->parent();
+        if (b == a) return true;
+    }
+    if (a == b) return false;
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    return a->index_in_parent() < b->index_in_parent();
+}
+
 }  // namespace
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
@@ -28,16 +54,102 @@ SceneTree::~SceneTree() {
     root_.reset();
 }
 
+const SceneTree::Steppers& SceneTree::steppers() {
+    if (!steppers_stale_) return steppers_;
+    steppers_stale_ = false;
+    idle_learned_ = false;
+    steppers_.physics.clear();
+    steppers_.process.clear();
+    auto add = [this](auto& self, Node& node) -> void {
+        node.listed_ = 0;
+        if (node.steps(Node::PHYSICS_STEP)) {
+            steppers_.physics.push_back(&node);
+            node.listed_ |= Node::PHYSICS_STEP;
+        }
+        if (node.steps(Node::INTERNAL_STEP) || node.steps(Node::PROCESS_STEP)) {
+            steppers_.process.push_back(&node);
+            node.listed_ |= Node::PROCESS_STEP;
+        }
+        for (const auto& child : node.children_)
+            self(self, *child);
+    };
+    add(add, *root_);
+    return steppers_;
+}
+
+void SceneTree::stepper_entered(Node& node) {
+    if (const auto known = idle_steps_.find(typeid(node)); known != idle_steps_.end())
+        node.no_step_ |= known->second;
+    node.listed_ = 0;
+    list_stepper(node);
+}
+
+void SceneTree::list_stepper(Node& node) {
+    if (steppers_stale_) return;
+    auto insert = [&](std::vector<Node*>& list, uint8_t kind) {
+        list.insert(std::lower_bound(list.begin(), list.end(), &node, precedes), &node);
+        node.listed_ |= kind;
+    };
+    if (node.steps(Node::PHYSICS_STEP)) insert(steppers_.physics, Node::PHYSICS_STEP);
+    if (node.steps(Node::INTERNAL_STEP) || node.steps(Node::PROCESS_STEP))
+        insert(steppers_.process, Node::PROCESS_STEP);
+}
+
+void SceneTree::stepper_exited(Node& node) {
+    const uint8_t listed = std::exchange(node.listed_, 0);
+    if (steppers_stale_) return;
+    if (listed & Node::PHYSICS_STEP) std::erase(steppers_.physics, &node);
+    if (listed & Node::PROCESS_STEP) std::erase(steppers_.process, &node);
+}
+
+void SceneTree::stepper_moved(Node& moved) {
+    if (steppers_stale_) return;
+    // All out first: the lists stay in order for the searches that put them back.
+    std::vector<Node*> listed;
+    auto unlist = [&](auto& self, Node& node) -> void {
+        if (node.listed_) {
+            stepper_exited(node);
+            listed.push_back(&node);
+        }
+        for (const auto& child : node.children_)
+            self(self, *child);
+    };
+    unlist(unlist, moved);
+    for (Node* node : listed)
+        list_stepper(*node);
+}
+
+void SceneTree::learn_idle(Node& node, uint8_t kind) {
+    node.no_step_ |= kind;
+    idle_steps_[typeid(node)] |= kind;
+    idle_learned_ = true;
+}
+
+void SceneTree::drop_idle_steppers() {
+    // Nodes that showed they have no step leave the lists; the order of the others stays.
+    if (!idle_learned_ || steppers_stale_) return;
+    idle_learned_ = false;
+    std::erase_if(steppers_.physics, [](Node* node) {
+        if (node->steps(Node::PHYSICS_STEP)) return false;
+        node->listed_ &= ~Node::PHYSICS_STEP;
+        return true;
+    });
+    std::erase_if(steppers_.process, [](Node* node) {
+        if (node->steps(Node::INTERNAL_STEP) || node->steps(Node::PROCESS_STEP)) return false;
+        node->listed_ &= ~Node::PROCESS_STEP;
+        return true;
+    });
+}
+
 void SceneTree::physics_step(double delta) {
     if (stepping_) return;
     stepping_ = true;
     ++physics_frames_;
-    std::vector<Node*> nodes;
-    root_->collect(nodes);
-    for (auto& [node, life] : snapshot_nodes(nodes)) {
+    for (auto& [node, life] : snapshot_nodes(steppers().physics)) {
         if (life.expired() || node->tree_ != this || !node->can_process()) continue;
         node->physics_process(delta);
     }
+    drop_idle_steppers();
     stepping_ = false;
 }
 
@@ -45,14 +157,13 @@ void SceneTree::process_step(double delta) {
     if (stepping_) return;
     stepping_ = true;
     ++process_frames_;
-    std::vector<Node*> nodes;
-    root_->collect(nodes);
-    for (auto& [node, life] : snapshot_nodes(nodes)) {
+    for (auto& [node, life] : snapshot_nodes(steppers().process)) {
         if (life.expired() || node->tree_ != this || !node->can_process()) continue;
-        node->internal_process(delta);
+        if (node->steps(Node::INTERNAL_STEP)) node->internal_process(delta);
         if (life.expired() || node->tree_ != this) continue;
-        node->process(delta);
+        if (node->steps(Node::PROCESS_STEP)) node->process(delta);
     }
+    drop_idle_steppers();
     run_timers(delta);
     run_polls();
     run_deferred_calls();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -90,6 +92,20 @@ class SceneTree : public Object {
         std::weak_ptr<const void> life;
     };
 
+    // The nodes each step calls, in tree order: all but those known to lack that step. Nodes join and
+    // leave as they enter and exit, and a subtree moved among its siblings is listed again.
+    struct Steppers {
+        std::vector<Node*> physics, process;
+    };
+    const Steppers& steppers();
+    void stepper_entered(Node& node);
+    void stepper_exited(Node& node);
+    void list_stepper(Node& node);
+    void stepper_moved(Node& moved);  // the subtree took another place among its siblings
+    // The node's type has no step of that kind: neither has any node of it, now or later.
+    void learn_idle(Node& node, uint8_t kind);
+    void drop_idle_steppers();
+
     void queue_delete(Node& node);
     void run_timers(double delta);
     void run_polls();
@@ -102,6 +118,10 @@ class SceneTree : public Object {
     std::vector<std::shared_ptr<Tree_poll>> polls_;
     std::vector<Deferred_call> deferred_calls_;
     std::vector<Pending_free> delete_queue_;
+    Steppers steppers_;
+    bool steppers_stale_ = true;
+    bool idle_learned_ = false;
+    std::unordered_map<std::type_index, uint8_t> idle_steps_;  // by node type, the Step_kinds it lacks
     std::unique_ptr<Node> root_;
     bool paused_ = false;
     bool stepping_ = false;

@@ -207,8 +207,7 @@ Hud* Game::first_hud() const {
     return playground && !playground->huds.empty() ? playground->huds[0] : nullptr;
 }
 
-void Game::process(double delta) {
-    Physics_world::process(delta);
+void Game::process(double) {
     App& app = App::current();
     if (app.quit_requested()) game_on = false;
     if (app.input().is_action_just_pressed(input_actions::ESC) && !exit_menu_open()) start_task(exit_menu());

@@ -278,7 +278,6 @@ void Game_console_body::set_active(bool on) {
 }
 
 void Game_console_body::process(double delta) {
-    Toy_body::process(delta);
     frame_time_ += delta;
     if (frame_time_ < PRESS_SECONDS) return;
     frame_time_ -= PRESS_SECONDS;
@@ -358,8 +357,7 @@ void Skipping_rope_body::set_active(bool on) {
     update_rope();
 }
 
-void Skipping_rope_body::process(double delta) {
-    Toy_body::process(delta);
+void Skipping_rope_body::process(double) {
     if (active) update_rope();
 }
 

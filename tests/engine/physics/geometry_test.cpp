@@ -107,6 +107,32 @@ TEST(Physics_geometry, SeparationOfEveryKindOfPair) {
     }
 }
 
+TEST(Physics_geometry, OverlapTestAgreesWithSeparation) {
+    // Circles at and around touching, including far from the origin, against every other kind.
+    const Shape2d shapes[] = {Shape2d::circle(10), Shape2d::circle(0), Shape2d::circle(0.1),
+                              Shape2d::capsule(5, 30), Shape2d::rectangle({20, 8})};
+    const double near_touch[] = {0, 1e-12, 10, 10 - 1e-9, 10 + 1e-9, 20, 20.1, 35};
+    const Vector2 origins[] = {{0, 0}, {1e6 + 0.3, -7e5}};
+    for (const Shape2d& a : shapes) {
+        for (const Shape2d& b : shapes) {
+            for (const double gap : near_touch) {
+                for (const Vector2 origin : origins) {
+                    for (const double turn : {0.0, 0.7}) {
+                        const Placed_shape pa = place_shape(a, {origin});
+                        const Placed_shape pb =
+                            place_shape(b, {origin + Vector2{std::cos(turn), std::sin(turn)} * gap, turn});
+                        EXPECT_EQ(shapes_overlap(pa, pb), separation(pa, {}, pb).distance < 0)
+                            << gap << " apart at " << origin.x << ", turned " << turn;
+                    }
+                }
+            }
+        }
+    }
+    const Placed_shape far = place_shape(Shape2d::circle(1), {{std::numeric_limits<double>::infinity(), 0}});
+    const Placed_shape here = place_shape(Shape2d::circle(1), {});
+    EXPECT_EQ(shapes_overlap(far, here), separation(far, {}, here).distance < 0);
+}
+
 TEST(Physics_geometry, SweepStopsAtTheMarginOrMisses) {
     const Placed_shape ball = place_shape(Shape2d::circle(5), {{0, 0}});
     const Placed_shape block = place_shape(Shape2d::rectangle({10, 100}), {{50, 0}});  // face at x = 45
