@@ -113,6 +113,7 @@ void Achievements::display() {
         heading.size.x = width;
         items.size.x = width;
     }
+    Utils::limit_label_width(heading, width - 30);
     Utils::clear_children(items);
     for (const std::string& name : new_ach) {
         auto& column = items.emplace_child<VBoxContainer>("Item");

@@ -96,7 +96,7 @@ void add_headers(GridContainer& grid) {
                 widest = std::max(widest, header.text_size("DejaVuSans", HEADER_FONT_SIZE, word).x);
             word.clear();
         }
-        header.custom_minimum_size = {std::max(widest + 8, 52.0), HEADER_HEIGHT};
+        header.custom_minimum_size = {std::max(widest + 6, 44.0), HEADER_HEIGHT};
         if (key == "TITLE") header.custom_minimum_size.x = TITLE_ICON_SIDE + TITLE_LABEL_WIDTH;
     }
 }

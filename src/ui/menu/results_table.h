@@ -31,11 +31,11 @@ inline constexpr std::array<std::string_view, 11> HEADER_KEYS = {"FUN",
                                                                  "GAMING_TIME",
                                                                  "BOOTLICKING_TIME"};
 inline constexpr int FONT_SIZE = 23;
-inline constexpr int HEADER_FONT_SIZE = 17;
+inline constexpr int HEADER_FONT_SIZE = 15;
 inline constexpr double ROW_HEIGHT = 34;
 inline constexpr double HEADER_HEIGHT = 66;
 inline constexpr double TITLE_ICON_SIDE = 30;
-inline constexpr double TITLE_LABEL_WIDTH = 120;
+inline constexpr double TITLE_LABEL_WIDTH = 100;
 inline constexpr double SEPARATION = 3;
 
 // The name list and the grid side by side.

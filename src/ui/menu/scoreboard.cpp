@@ -48,8 +48,9 @@ constexpr Vector2 STEPS_AT{90, 250};
 constexpr std::array<const char*, Scoreboard::NB_PODIUM> PODIUM_NAMES = {"First_pimlet", "Second_pimlet",
                                                                          "Third_pimlet"};
 constexpr double PODIUM_COLUMN = 200;
-// The right page: the heading, then the table below it.
+// The right page: the heading, then the table below it, as wide as the page's paper.
 constexpr double TABLE_TOP = 90;
+constexpr double TABLE_LEFT = -30, TABLE_RIGHT = 770;
 
 Vector2 feet_of(size_t place) {
     const art::Rect step = art::podium::steps[place];
@@ -220,8 +221,8 @@ void Scoreboard::init(std::vector<std::unique_ptr<Node>> ranked_pimlets,
         for (std::string& text : results_table::counter_texts(*pimlet.status, nb_others, nb_object_types_))
             results_table::add_cell(*grid_, std::move(text));
     }
-    results_table::fit(*table_, {right_page.size.x, right_page.size.y - TABLE_TOP},
-                       {right_page.size.x / 2, TABLE_TOP});
+    results_table::fit(*table_, {TABLE_RIGHT - TABLE_LEFT, right_page.size.y - TABLE_TOP},
+                       {(TABLE_LEFT + TABLE_RIGHT) / 2, TABLE_TOP});
     save_records();
 }
 
