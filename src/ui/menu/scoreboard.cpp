@@ -50,6 +50,7 @@ constexpr std::array<const char*, Scoreboard::NB_PODIUM> PODIUM_NAMES = {"First_
 constexpr double PODIUM_COLUMN = 200;
 // The right page: the heading, then the table below it, as wide as the page's paper.
 constexpr double TABLE_TOP = 90;
+constexpr double HEADING_WIDTH = 470;
 constexpr double TABLE_LEFT = -30, TABLE_RIGHT = 770;
 
 Vector2 feet_of(size_t place) {
@@ -95,7 +96,8 @@ Scoreboard::Scoreboard() : Scoreboard("Scoreboard", Bare{}) {
         podium_[place] = &figure;
     }
     auto& heading = add_heading(right_page, "Title", tr("SCOREBOARD"));
-    heading.set_rect({{0, 0}, {right_page.size.x, 80}});
+    // Left of the corner where the achievements card shows.
+    heading.set_rect({{0, 0}, {HEADING_WIDTH, 80}});
     results_table::Table table = results_table::add_table(right_page);
     table_ = &table.box;
     names_ = &table.names;
@@ -108,7 +110,6 @@ Scoreboard::~Scoreboard() = default;
 
 void Scoreboard::ready() {
     menu_set_up();
-    ok.focus_mode = Focus_mode::ALL;
     objective_popup.list.done.connect(*this, [this] {
         if (set_up_done_) close_objective_list();
     });

@@ -28,8 +28,8 @@ std::filesystem::path output_dir() {
 #endif
 }
 
-// A full recess: two players among the bots, titles for some.
-std::vector<Ranked> full_recess() {
+// A full recess: two players among the bots, titles for some; in teams, the sides mixed.
+std::vector<Ranked> full_recess(bool teams = false) {
     const char* names[] = {"Ann", "Bartholomew", "Cid", "Dot", "Eli", "Fay", "Gus", "Hana",
                            "Ivo", "Jo",          "Kit", "Lou", "Mae", "Ned", "Oli"};
     const Titles::Type titles[] = {Titles::NICE,   Titles::SNIPER, Titles::NONE,    Titles::TEACHERS_PET,
@@ -40,7 +40,7 @@ std::vector<Ranked> full_recess() {
     for (size_t i = 0; i < 15; ++i) {
         const int n = static_cast<int>(i);
         rows.push_back({names[i], 620.0 - 37 * n, i == 1 ? 1 : (i == 6 ? 2 : -1), titles[i], i % 4,
-                        (n * 5) % 2, [n](Pimlet_status& s) {
+                        teams ? n % 2 : -1, [n](Pimlet_status& s) {
                             s.slaps_given = (n * 7) % 11;
                             s.slaps_received = (n * 3) % 8;
                             for (int v = 0; v < (n * 5) % 14; ++v)
@@ -66,11 +66,12 @@ class End_screen_screenshot : public Scoreboard_test {
         network().init_dummy_server(true);
         debug().local_test = false;
         auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
-        if (window) {
-            if (auto* display = dynamic_cast<Sdl_display*>(&app().display())) {
-                SDL_SetWindowFullscreen(display->window(), 0);
-                SDL_SetWindowSize(display->window(), 1920, 1080);
-            }
+        // A bare X server has no window manager to make the window full screen: a plain window of the
+        // logical size draws the same frame. The off-screen driver keeps its own size.
+        auto* display = dynamic_cast<Sdl_display*>(&app().display());
+        if (window && display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+            SDL_SetWindowFullscreen(display->window(), 0);
+            SDL_SetWindowSize(display->window(), 1920, 1080);
         }
         return window;
     }
@@ -151,7 +152,7 @@ TEST_F(End_screen_screenshot, TeamScoreboardShowsBothSides) {
     Driver_allocations_ignored ignored;
     Sdl_renderer* window = open_window();
     if (!window) GTEST_SKIP() << "no window to draw into";
-    std::vector<Ranked> rows = full_recess();
+    std::vector<Ranked> rows = full_recess(true);
     rows.pop_back();  // one bot fewer
 
     auto& board = open<Team_scoreboard>(rows, Team_game::SCOREBOARD);
