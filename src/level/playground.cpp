@@ -115,7 +115,8 @@ void Playground::init_self() {
     input_info().set_mouse_mode(Input_info::Mouse_mode::HIDDEN);
     // The mode fades the playground in.
     modulate = {0, 0, 0, 1};
-    if (!huds.empty()) huds[0]->visible = false;
+    for (Hud* hud : huds)
+        hud->make_invisible();
     if (!global_view()) {
         if (Node* global = get_node("Global_camera")) global->queue_free();
     }
@@ -333,4 +334,5 @@ void register_playground_scenes(Scene_registry& scenes) {
     scenes.add(Playground::HUD_SCENE, {}, [](const Loaded_files&) { return std::make_unique<Hud>("HUD"); });
     scenes.add(Hud_splitscreen::SCENE, {},
                [](const Loaded_files&) { return std::make_unique<Hud_splitscreen>("HUD"); });
+    scenes.add(Notification::SCENE, {}, [](const Loaded_files&) { return std::make_unique<Notification>(); });
 }

@@ -71,10 +71,7 @@ void Playground_splitscreen::ready() {
     // The whole-playground view would show neither player.
     if (Node* global = get_node("Global_camera")) global->queue_free();
     Playground::ready();
-    if (second) {
-        second->game = game();
-        second->visible = false;
-    }
+    if (second) second->game = game();
 }
 
 void Playground_splitscreen::init_peers(Set& names_taken) {

@@ -33,6 +33,7 @@
 #include "ui/hud.h"
 #include "ui/menu/scoreboard.h"
 #include "ui/music.h"
+#include "ui/objective_list.h"
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/fader.h"
@@ -42,13 +43,14 @@
 #include "utils/prng.h"
 #include "utils/utils.h"
 #include "wobbloid/card_pick.h"
+#include "wobbloid/wobbloid.h"
 
 namespace {
 
 constexpr double INTRO_FIRST_WAIT = 0.5;
 constexpr double OBJECTIVES_SECONDS = 5;
-constexpr double FADE_IN_SECONDS = 3;
 constexpr double OBJECTIVES_FADE_SECONDS = 1;
+constexpr double FADE_IN_SECONDS = 3;
 constexpr double BEFORE_BELL = 1;
 constexpr double BEFORE_DOOR = 3;
 constexpr double MIN_LAUNCH_PAUSE = 0.05, MAX_LAUNCH_PAUSE = 0.2;
@@ -152,6 +154,9 @@ void Default_game::init(bool splitscreen) {
     if (playground->ground)
         playground->ground->recall_pimlet = [this](int pimlet_id) { recall_pimlet(pimlet_id); };
     build_field(true);
+    wobbloid().card_won.connect(*this, [this](Pimlet& picker, const Card_entry& card) {
+        if (Hud* hud = hud_of(picker)) hud->push_card_animation(card);
+    });
     if (network().is_server()) {
         // The check outlives the game in the timeline: a pick for a game that is gone is refused.
         timeline().resync().allow_guest_event(
@@ -233,7 +238,8 @@ Task<> Default_game::launch_intro_sequence() {
     step_reached.emit("fade_in");
     co_await Utils::pause(*this, BEFORE_BELL);
     if (alive.expired()) co_return;
-    // The objective list fades out here once the heads-up display shows one.
+    if (Hud* hud = first_hud(); hud && hud->objectives().visible)
+        Fader::fadeout(hud->objectives(), OBJECTIVES_FADE_SECONDS);
     co_await Utils::pause(*this, BEFORE_BELL);
     if (alive.expired()) co_return;
     if (playground->school) playground->school->ring_bell();
@@ -252,8 +258,14 @@ Task<> Default_game::launch_intro_sequence() {
 }
 
 Task<> Default_game::init_objectives() {
-    // The heads-up display shows each local player's objectives once it has an objective list.
-    if (nb_local_players > 1 || debug().SKIP_OBJECTIVES) co_return;
+    for (size_t i = 0; i < playground->players.size() && i < playground->huds.size(); ++i) {
+        if (Pimlet* player = playground->players[i]) playground->huds[i]->init_objectives(player->objectives);
+    }
+    if (nb_local_players > 1 || debug().SKIP_OBJECTIVES) {
+        for (Hud* hud : playground->huds)
+            hud->objectives().visible = false;
+        co_return;
+    }
     co_await Utils::pause(*this, OBJECTIVES_SECONDS);
 }
 
@@ -308,11 +320,10 @@ void Default_game::_on_pimlet_out_of_school(Pimlet& pimlet) {
             pimlet.update_control(make_control(Control_kind::PLAYER, index));
         }
         input_info().input_mode_changed.emit();
-        if (Hud* hud = hud_of(pimlet)) Fader::fadein(*hud);
+        if (Hud* hud = hud_of(pimlet)) hud->fadein();
         input_info().set_mouse_mode(Input_info::Mouse_mode::AUTO);
         if (Hand_object* toy = pimlet.held_object()) {
-            if (Hud* hud = hud_of(pimlet))
-                hud->notifications.push_back(Array{"HAS_HAND_OBJECT", toy->object_id()});
+            if (Hud* hud = hud_of(pimlet)) hud->push_notification(Notification::HAS_HAND_OBJECT, *toy);
         }
         return;
     }
@@ -386,7 +397,10 @@ void Default_game::_on_fun_update_timer_timeout() {
         if (sorted[k]->body) sorted[k]->body->update_mood(mood);
     }
     fun_update_timer->start(FUN_UPDATE_SECONDS);
-    // The heads-up display turns each local player's fun meter once it has one.
+    for (size_t k = 0; k < n; ++k) {
+        if (Hud* hud = hud_of(*sorted[k]))
+            hud->update_fun_meter(n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 1);
+    }
 }
 
 void Default_game::_on_wobbloid_timer_timeout() {
@@ -438,7 +452,7 @@ void Default_game::pick_card(const Variant& argument) {
 void Default_game::ring_bell(const Variant&) {
     if (playground->school) playground->school->ring_bell();
     music().fade_out(END_MUSIC_FADE);
-    if (Hud* hud = first_hud()) hud->notifications.push_back(Array{"END_MESSAGE", Variant()});
+    if (Hud* hud = first_hud()) hud->push_notification(Notification::END_MESSAGE);
     for (Pimlet* player : playground->players) {
         if (!player || !player->is_bot_player) continue;
         if (Pimlet_control_bot* bot = bot_control(*player)) bot->start_endgame();
@@ -498,7 +512,7 @@ void Default_game::recall_pimlet(const Variant& pimlet_id) {
     pimlet->name_label().visible = false;
     set_pimlet_layer(*pimlet, false);
     if (local_index(*pimlet) >= 0) {
-        if (Hud* hud = hud_of(*pimlet); hud && hud->visible) Fader::fadeout(*hud);
+        if (Hud* hud = hud_of(*pimlet)) hud->fadeout();
         if (host && debug().PLAYERS_ARE_BOTS) pimlet->is_bot_player = false;
     }
     if (!timeline().is_rewinding()) debug().print("Recall ", pimlet->pimlet_name);
@@ -535,8 +549,8 @@ void Default_game::notify_late() {
     for (Pimlet* player : playground->players) {
         if (!player || !player->is_player()) continue;
         if (Hud* hud = hud_of(*player)) {
-            if (hud->visible) Fader::fadeout(*hud);
-            hud->notifications.push_back(Array{"YOU_ARE_LATE", Variant()});
+            hud->fadeout();
+            hud->push_notification(Notification::YOU_ARE_LATE);
         }
     }
 }
@@ -565,6 +579,8 @@ Task<> Default_game::end_endgame_sequence_task() {
     co_await Utils::pause(*this, BEFORE_FADE_OUT);
     if (alive.expired()) co_return;
     Fader::fade_to_black(*playground, FADE_OUT_SECONDS);
+    for (Hud* hud : playground->huds)
+        hud->fadeout();
     co_await Utils::pause(*this, FADE_OUT_SECONDS + AFTER_FADE_OUT);
     if (alive.expired()) co_return;
     if (playground->school) playground->school->close_door();
