@@ -26,6 +26,7 @@
 #include "ui/menu/achievements.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/objective_popup.h"
+#include "ui/objective_list.h"
 #include "ui/menu/results_table.h"
 #include "ui/music.h"
 #include "utils/config.h"
