@@ -120,7 +120,7 @@ void Pimlet_body::update_color(const std::vector<Sprite2D*>& list, Color color) 
         sprite->self_modulate = color;
 }
 
-void Pimlet_body::set_skin(std::shared_ptr<const Pimlet_skin> new_skin) {
+void Pimlet_body::set_skin(std::shared_ptr<Pimlet_skin> new_skin) {
     skin = std::move(new_skin);
     if (!skin || !sprites) return;
     const Pimlet_sprites& rig = *sprites;

@@ -52,7 +52,7 @@ class Pimlet_body : public Character_body {
     explicit Pimlet_body(std::string name = "Body");
     ~Pimlet_body() override;
 
-    std::shared_ptr<const Pimlet_skin> skin;
+    std::shared_ptr<Pimlet_skin> skin;  // menus edit the previews' records in place
     std::shared_ptr<Pimlet_sprites> sprites;
     std::shared_ptr<Pimlet_sprites> internal_sprites;
     bool is_blinking = false;
@@ -64,7 +64,7 @@ class Pimlet_body : public Character_body {
     void ready() override;
     void physics_process(double delta) override;
 
-    void set_skin(std::shared_ptr<const Pimlet_skin> new_skin);
+    void set_skin(std::shared_ptr<Pimlet_skin> new_skin);
     static void update_skin(const std::vector<Sprite2D*>& list, Pimlet_picture picture, int row);
     static void update_skin(const std::vector<Sprite2D*>& list, const Pimlet_style& style);
     static void update_color(const std::vector<Sprite2D*>& list, Color color = {1, 1, 1, 1});

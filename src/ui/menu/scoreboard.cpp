@@ -24,6 +24,7 @@
 #include "ui/art_rects.h"
 #include "ui/dialog.h"
 #include "ui/menu/achievements.h"
+#include "ui/menu/game_creation_menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/objective_popup.h"
 #include "ui/objective_list.h"
@@ -351,7 +352,11 @@ void Scoreboard::leave() {
         return;
     }
     // The peers stay connected for the next game.
-    if (load().switch_scene(*this, GAME_CREATION_MENU)) return;
+    if (Node* next = load().switch_scene(*this, GAME_CREATION_MENU)) {
+        if (auto* creation = dynamic_cast<Game_creation_menu*>(next)) creation->init(Config::Players::NETWORK);
+        return;
+    }
+    // No game creation screen to go back to: the game ends here, as after a solo game.
     network().close_connection();
     (void)load().switch_scene(*this, Main_menu::SCENE);
 }

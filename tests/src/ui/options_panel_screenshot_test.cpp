@@ -1,0 +1,150 @@
+// The modes' option panels inside the game creation menu on the real window (under Xvfb in CI), solo
+// and for two players: a PNG each in the build folder, checked for the texts and the sliders drawn.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/display.h"
+#include "engine/render/recording_renderer.h"
+#include "engine/render/screenshot_support.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/tree_drawer.h"
+#include "engine/ui/range_controls.h"
+#include "game_screenshot.h"
+#include "games/default/default_game_options.h"
+#include "pimlet/pimlet_skin.h"
+#include "ui/menu.h"
+#include "ui/menu/game_creation_menu.h"
+#include "ui_fixture.h"
+#include "utils/utils_controls.h"
+
+namespace {
+
+struct Shot {
+    std::string mode;
+    Game_creation_menu::Players players;
+    std::vector<std::string> texts;
+};
+
+const std::vector<Shot>& shots() {
+    using Players = Game_creation_menu::Players;
+    static const std::vector<Shot> all = {
+        {"default", Players::SOLO, {"Strength", "Toughness", "Stamina", "Precision"}},
+        {"default", Players::DUO, {"Player 1", "Player 2", "Strength", "Precision"}},
+        {"team", Players::SOLO, {"Strength", "Team", "Random"}},
+        {"team", Players::DUO, {"Player 1", "Player 2", "Stamina", "Random"}},
+    };
+    return all;
+}
+
+std::filesystem::path output_dir() {
+#ifdef QUIMPA_TEST_OUTPUT_DIR
+    return QUIMPA_TEST_OUTPUT_DIR;
+#else
+    return std::filesystem::current_path();
+#endif
+}
+
+// The window rectangle around a control's corners, whatever turns it on the way.
+Rect2 window_rect(const Control& control, const Letterbox& box) {
+    const Transform2D to_screen = control.get_global_transform();
+    const Vector2 a = box.to_window(to_screen.xform(Vector2{0, 0}));
+    const Vector2 b = box.to_window(to_screen.xform(control.size));
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
+class Options_panel_screenshot : public Ui_test {
+  protected:
+    void show_for(double seconds) {
+        const int frames = static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame > 0) app().display().present();
+            app().display().poll_events();
+            step();
+        }
+    }
+};
+
+TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
+    Driver_allocations_ignored ignored;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    App_setup setup;
+    setup.headless = false;
+    start(setup);
+    auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
+    if (!window) GTEST_SKIP() << "no window to draw into";
+    // A bare X server has no window manager to make the window full screen: a plain window of the
+    // logical size draws the same frame. The off-screen driver keeps its own size.
+    auto* display = dynamic_cast<Sdl_display*>(&app().display());
+    if (display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+        SDL_SetWindowFullscreen(display->window(), 0);
+        SDL_SetWindowSize(display->window(), 1920, 1080);
+    }
+    auto& screen = app().tree().root().emplace_child<Menu>("Creation_screen");
+    auto& menu = screen.tilted.emplace_child<Game_creation_menu>();
+    menu.position = {70, 60};
+    // Two looks of the players' own.
+    for (int player : {1, 2}) {
+        Pimlet_skin look;
+        look.hair_skin = 3 * player;
+        look.head_skin = player;
+        look.tshirt_skin = 2 + player;
+        look.hair_color = 0.3 * player;
+        look.skin_color = 0.2 * player;
+        look.tshirt_color = 0.35 * player;
+        look.pants_color = 0.6;
+        menu.load_skin(player, look.to_array());
+    }
+    Recording_renderer recorder(files_under(app().resource_dir()));
+    Tree_drawer drawer;
+
+    for (const Shot& shot : shots()) {
+        const bool duo = shot.players == Game_creation_menu::Players::DUO;
+        const std::string name = shot.mode + (duo ? "_duo" : "_solo");
+        SCOPED_TRACE(name);
+        menu.init(shot.players);
+        Default_game_options* panel = menu.select_mode(shot.mode);
+        ASSERT_NE(panel, nullptr);
+        show_for(0.3);
+
+        const std::filesystem::path file =
+            output_dir() / ("screenshot_options_" + name + "_" + SDL_GetCurrentVideoDriver() + ".png");
+        ASSERT_TRUE(window->save_screenshot(file).ok());
+        Surface_ptr image(IMG_Load(file.c_str()));
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        const Letterbox& box = window->letterbox();
+        for (int player = 1; player <= (duo ? 2 : 1); ++player)
+            for (int row = 0; row < Default_game_options::NB_ROWS; ++row) {
+                const HSlider* slider = panel->slider(player, row);
+                ASSERT_NE(slider, nullptr);
+                EXPECT_GE(slider->size.x,
+                          duo ? Default_game_options::DUO_SLIDER_WIDTH : Default_game_options::SLIDER_WIDTH);
+                // Track, filled part and knob: more than the page behind.
+                EXPECT_GE(colour_count(*image, window_rect(*slider, box)), 3u) << player << " " << row;
+            }
+        // The previews stand beside the panel.
+        EXPECT_GT(colour_count(*image, window_rect(menu, box)), 40u);
+
+        recorder.begin_frame({0, 0, 0, 1});
+        drawer.draw(app().tree().root(), recorder);
+        recorder.end_frame();
+        for (const std::string& text : shot.texts)
+            EXPECT_FALSE(recorder.with_text(text).empty()) << "no \"" << text << "\"";
+    }
+
+    // An info button's message over the menu.
+    menu.select_mode("default")->info_button(Pimlet_skin::STAMINA).pressed.emit();
+    show_for(0.3);
+    const std::filesystem::path file =
+        output_dir() / (std::string("screenshot_options_info_") + SDL_GetCurrentVideoDriver() + ".png");
+    ASSERT_TRUE(window->save_screenshot(file).ok());
+    recorder.begin_frame({0, 0, 0, 1});
+    drawer.draw(app().tree().root(), recorder);
+    recorder.end_frame();
+    EXPECT_FALSE(recorder.with_text("OK").empty());
+}
+
+}  // namespace
