@@ -27,9 +27,9 @@
 #include "ui/menu/game_creation_menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/objective_popup.h"
-#include "ui/objective_list.h"
 #include "ui/menu/results_table.h"
 #include "ui/music.h"
+#include "ui/objective_list.h"
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/fader.h"
@@ -353,7 +353,8 @@ void Scoreboard::leave() {
     }
     // The peers stay connected for the next game.
     if (Node* next = load().switch_scene(*this, GAME_CREATION_MENU)) {
-        if (auto* creation = dynamic_cast<Game_creation_menu*>(next)) creation->init(Config::Players::NETWORK);
+        if (auto* creation = dynamic_cast<Game_creation_menu*>(next))
+            creation->init(Config::Players::NETWORK);
         return;
     }
     // No game creation screen to go back to: the game ends here, as after a solo game.

@@ -9,8 +9,8 @@
 #include "pimlet/pimlet_body.h"
 #include "ui/menu/achievements.h"
 #include "ui/menu/objective_popup.h"
-#include "ui/objective_list.h"
 #include "ui/menu/scoreboard_fixture.h"
+#include "ui/objective_list.h"
 
 namespace {
 

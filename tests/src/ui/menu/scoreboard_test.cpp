@@ -15,9 +15,9 @@
 #include "ui/menu/achievements.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/objective_popup.h"
-#include "ui/objective_list.h"
 #include "ui/menu/results_table.h"
 #include "ui/menu/scoreboard_fixture.h"
+#include "ui/objective_list.h"
 #include "utils/config.h"
 #include "wobbloid/wobbloid.h"
 
