@@ -32,11 +32,11 @@ std::string team_name(int team) {
 }  // namespace
 
 Team_scoreboard::Team_scoreboard() : Scoreboard("Team_scoreboard", Bare{}) {
-    build_page(pages_[0], left_page, true);
-    build_page(pages_[1], right_page, false);
+    build_page(pages_[0], left_page);
+    build_page(pages_[1], right_page);
 }
 
-void Team_scoreboard::build_page(Page& page, Control& side, bool winners) {
+void Team_scoreboard::build_page(Page& page, Control& side) {
     page.page = &side;
     page.heading = &add_heading(side, "Heading", "");
     page.heading->set_rect({{0, 0}, {side.size.x, HEADING_HEIGHT}});
@@ -46,7 +46,7 @@ void Team_scoreboard::build_page(Page& page, Control& side, bool winners) {
     group.set_rect({{0, 0}, side.size});
     page.figures_group = &group;
     const double spacing = side.size.x / (FIGURES_PER_ROW + 0.5);
-    // The back row first, so that the front row stands before it.
+    // The first seven in front, the next seven behind and between them.
     for (size_t i = 0; i < NB_FIGURES; ++i) {
         const size_t row = i / FIGURES_PER_ROW;
         const size_t column = i % FIGURES_PER_ROW;
@@ -58,14 +58,13 @@ void Team_scoreboard::build_page(Page& page, Control& side, bool winners) {
         figure.visible = false;
         page.figures.push_back(&figure);
     }
-    // Drawn back row first.
+    // The back row is drawn first, so that the front row stands before it.
     for (size_t i = FIGURES_PER_ROW; i < NB_FIGURES; ++i)
         group.move_child(*page.figures[i], i - FIGURES_PER_ROW);
     results_table::Table table = results_table::add_table(side);
     page.table = &table.box;
     page.names = &table.names;
     page.grid = &table.grid;
-    (void)winners;
 }
 
 void Team_scoreboard::init(std::vector<std::unique_ptr<Node>> ranked_pimlets,
@@ -117,7 +116,7 @@ void Team_scoreboard::add_member(Page& page, bool winners, const Pimlet& pimlet,
     const bool own = is_own(pimlet);
     if (own && recording()) {
         if (title != Titles::NONE) achievements.push(Titles::name(title));
-        add_to_record(*pimlet.status);
+        titles().save.add_game(*pimlet.status);
         if (winners) achievements.push(Titles::name(Titles::TEAM_PLAYER));
     }
     keep_objectives(pimlet, own);

@@ -50,7 +50,7 @@ class Team_scoreboard : public Scoreboard {
 
   private:
     Page& page_of(bool winners) { return winners ? pages_[0] : pages_[1]; }
-    void build_page(Page& page, Control& side, bool winners);
+    void build_page(Page& page, Control& side);
     void add_member(Page& page, bool winners, const Pimlet& pimlet, Titles::Type title, size_t row,
                     int nb_others);
 

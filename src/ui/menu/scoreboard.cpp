@@ -130,10 +130,11 @@ Task<> Scoreboard::set_up() {
     if (alive.expired()) co_return;
     Fader::fade_from_black(*this, FADE_SECONDS);
     Fader::fade_from_black(objective_popup.popup, FADE_SECONDS);
+    // The list's OK when the player's objectives show; with no list open, the screen's own.
     Button* list_ok = objective_popup.list.ok_button();
-    if (list_ok && objective_popup.is_open()) {
+    if (objective_popup.is_open() && list_ok) {
         list_ok->grab_focus();
-    } else if (!objective_popup.is_open()) {
+    } else {
         default_focus().grab_focus();
     }
     menu_set_up();
@@ -193,10 +194,6 @@ bool Scoreboard::recording() {
     return !debug().local_test;
 }
 
-void Scoreboard::add_to_record(const Pimlet_status& status) {
-    titles().save.add_game(status);
-}
-
 void Scoreboard::init(std::vector<std::unique_ptr<Node>> ranked_pimlets,
                       std::vector<Titles::Type> ranked_titles, int nb_object_types) {
     keep(std::move(ranked_pimlets), std::move(ranked_titles), nb_object_types);
@@ -217,7 +214,7 @@ void Scoreboard::init(std::vector<std::unique_ptr<Node>> ranked_pimlets,
         results_table::add_title_cell(*grid_, titles_[row]);
         if (own && recording()) {
             if (titles_[row] != Titles::NONE) achievements.push(Titles::name(titles_[row]));
-            add_to_record(*pimlet.status);
+            titles().save.add_game(*pimlet.status);
         }
         keep_objectives(pimlet, own);
         add_objective_button(*grid_, row);

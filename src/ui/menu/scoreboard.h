@@ -90,8 +90,6 @@ class Scoreboard : public Menu {
     // This machine's first player's pimlet.
     static bool is_own(const Pimlet& pimlet);
     static bool recording();
-    // The player's counters added to the progress record.
-    static void add_to_record(const Pimlet_status& status);
     // The pimlet's objectives kept for its row; the player's own are shown at once, and all three done
     // earn "CHECK".
     void keep_objectives(const Pimlet& pimlet, bool own);
