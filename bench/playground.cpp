@@ -2,11 +2,10 @@
 // and the toys, in the tests' bots-only mode.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "app.h"
+#include "bench_app.h"
 #include "engine/scene/scene_tree.h"
 #include "games/test_mode.h"
 
@@ -14,31 +13,14 @@ namespace {
 
 // A headless solo game of the test mode, its pimlets out and playing for `warm_up_ticks`.
 struct Bench_game {
-    std::ostringstream out;
-    std::unique_ptr<App> app;
-    std::unique_ptr<App::Scope> scope;
+    Bench_app bench{"quimpa-bench-playground"};
+    std::unique_ptr<App>& app = bench.app;
     Test_game* game = nullptr;
 
     explicit Bench_game(int warm_up_ticks) {
-        App_setup setup;
-        setup.data_dir = std::filesystem::temp_directory_path() / "quimpa-bench-playground";
-        setup.out = &out;
-        setup.system_locale = "en_US";
-        setup.main_scene = "";
-        setup.seed = 7;
-        app = std::make_unique<App>(setup);
-        app->start();
-        scope = std::make_unique<App::Scope>(*app);
         game = start_solo_test_game(*app);
         for (int tick = 0; tick < warm_up_ticks; ++tick)
             app->step();
-    }
-    ~Bench_game() {
-        const auto dir = app->data_dir();
-        scope.reset();
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     bool playing() const { return game && game->started; }
 };

@@ -33,6 +33,7 @@
 #include "ui/menu/title_screen.h"
 #include "ui/menu/wobbloid_menu.h"
 #include "ui/success_bar.h"
+#include "ui/teleport.h"
 #include "wobbloid/wobbloid_card_on_floor.h"
 
 void register_scenes(Scene_registry& scenes) {
@@ -44,6 +45,7 @@ void register_scenes(Scene_registry& scenes) {
     scenes.add("teacher/teacher", {}, [](const Loaded_files&) { return make_teacher_scene(); });
     scenes.add("ground_objects/swing/swing", {}, [](const Loaded_files&) { return make_swing_scene(); });
     scenes.add("ui/success_bar", {}, [](const Loaded_files&) { return std::make_unique<Success_bar>(); });
+    scenes.add(Teleport::SCENE, {}, [](const Loaded_files&) { return make_teleport_scene(); });
     register_dialog_scene(scenes);
     register_playground_scenes(scenes);
     register_playground_splitscreen_scene(scenes);

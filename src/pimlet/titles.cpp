@@ -7,7 +7,6 @@
 
 #include "app.h"
 #include "engine/core/config_file.h"
-#include "engine/os/os.h"
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/sprite2d.h"
 #include "engine/ui/label.h"
@@ -417,6 +416,7 @@ std::unique_ptr<Label> Titles::make_ach_label(Ach_type type, bool one_line) {
 }
 
 void Titles::save_to_file() const {
+    if (keeps_stored_value_) return;
     config().savegame.set_value(SECTION, KEY, Utils::compress(save.to_variant()));
 }
 
@@ -424,10 +424,11 @@ void Titles::load_from_file() {
     const ConfigFile& file = config().savegame;
     save = DEFAULT_SAVE;
     set_aside_file_.clear();
+    keeps_stored_value_ = false;
+    bool corrupt = false;
     std::vector<std::string> problems;
     if (file.has_section_key(SECTION, KEY)) {
-        const Variant stored = file.get_value(SECTION, KEY);
-        Result<Variant> inflated = Utils::decompress(stored, RECORD_VALUE_LIMIT);
+        Result<Variant> inflated = Utils::decompress(file.get_value(SECTION, KEY), RECORD_VALUE_LIMIT);
         std::optional<Progress_record> read;
         if (inflated) {
             read = Progress_record::from_variant(inflated.value(), problems);
@@ -439,43 +440,39 @@ void Titles::load_from_file() {
         if (read) {
             save = std::move(*read);
         } else {
-            set_aside(stored);
+            corrupt = true;
         }
     }
     debug().print("ACHIEVEMENTS ", save.achievements.to_text());
     debug().print("MODES PLAYED ", save.modes_played.to_text());
-    if (file.get_value("General", "version", FIRST_RECORDED_VERSION).as_int(FIRST_RECORDED_VERSION) <
-        FIRST_RECORDED_VERSION) {
+    const bool old_file =
+        file.get_value("General", "version", FIRST_RECORDED_VERSION).as_int(FIRST_RECORDED_VERSION) <
+        FIRST_RECORDED_VERSION;
+    if (old_file) {
         debug().print("Old config file, considering default game done");
         save.modes_played.insert("default");
     }
+    if (corrupt) set_aside();
+    // Any write of the save file stamps the new version: the mark must be in it by then.
+    if (old_file) save_to_file();
 }
 
-void Titles::set_aside(const Variant& stored) {
-    const std::filesystem::path folder = config().data_dir();
-    const std::string base = std::string(Config::SAVE_FILE_NAME) + ".progress-" + std::to_string(unix_time());
-    std::filesystem::path target;
-    for (int n = 1; n <= 1000; ++n) {
-        const std::filesystem::path candidate =
-            folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + ".bad");
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error) && !error) {
-            target = candidate;
-            break;
-        }
+void Titles::set_aside() {
+    Result<std::filesystem::path> copy = config().copy_savegame_aside();
+    if (!copy) {
+        // The stored value may be all that is left of the player's career: no save replaces it.
+        keeps_stored_value_ = true;
+        debug().print("Progress record is corrupt and the save file could not be copied aside (",
+                      copy.message(),
+                      "), starting from the default record; the record of this run will not be saved");
+        return;
     }
-    ConfigFile copy;
-    copy.set_value(SECTION, KEY, stored);
-    const Status written =
-        target.empty() ? Status::failure(Error::FAILED, "no free name") : copy.save(target);
-    if (written) {
-        set_aside_file_ = target.string();
-        debug().print("Progress record is corrupt: copied to ", set_aside_file_,
-                      ", starting from the default record");
-    } else {
-        debug().print("Progress record is corrupt and could not be copied aside (", written.message,
-                      "), starting from the default record");
-    }
+    set_aside_file_ = copy.value().string();
+    debug().print("Progress record is corrupt: the save file was copied to \"", set_aside_file_,
+                  "\", starting from the default record");
+    // Once copied, the bad value goes, so that the next start does not copy it again.
+    save_to_file();
+    (void)config().write_savegame();
 }
 
 void Titles::ready() {

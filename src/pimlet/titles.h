@@ -155,18 +155,21 @@ class Titles : public Node {
 
     // Puts the compressed record under "Progress", "value" of the save file in memory; the caller writes it.
     void save_to_file() const;
-    // Reads the record from the save file in memory. A corrupt one is copied beside the save file as
-    // "save.cfg.progress-<unix time>.bad" and the default record is used instead.
+    // Reads the record from the save file in memory. With a corrupt one the game starts from the default
+    // record: the save file is copied aside ("save.cfg.corrupt-<unix time>"), then the default record
+    // replaces the bad one in it. When the copy fails, the stored value is kept and no save of this run
+    // replaces it.
     void load_from_file();
-    // Where the last corrupt record was copied; empty when none was.
+    // The copy of the save file made for the last corrupt record; empty when none was.
     const std::string& set_aside_file() const { return set_aside_file_; }
 
     void ready() override;
 
   private:
-    void set_aside(const Variant& stored);
+    void set_aside();
 
     std::string set_aside_file_;
+    bool keeps_stored_value_ = false;
 };
 
 // The scene "ui/title_icon": a 100-pixel cell of the icon sheet, at its own size, with the sheet's

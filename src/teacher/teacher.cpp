@@ -247,8 +247,8 @@ void Teacher::end_endgame(const Variant&) {
     if (!place) return;
     const Vector2 from = global_position();
     if ((place->global_position() - from).length() <= ARRIVAL_DISTANCE) return;
+    Utils::teleport(*this, place->global_position());
     set_global_position(place->global_position());
-    teleported.emit(from);
 }
 
 void Teacher::enter_school(const Variant&) {

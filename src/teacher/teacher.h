@@ -59,9 +59,6 @@ class Teacher : public Character_body2d, public Synced_object, public Timeline_o
     bool is_endgame = false;
     Line2D* path_to_target = nullptr;
 
-    // It jumped from there to its place; the playground plays the teleport effect.
-    Signal<Vector2> teleported;
-
     void init();
     void start();
     std::string full_id() const override;

@@ -201,7 +201,7 @@ void Hud::fadein() {
     if (debug().HIDE_HUD) return;
     fade_part(fun_meter(), true);
     fade_part(action_group_, true);
-    if (has_objectives() && !objectives_->visible) fade_part(objective_button_, true);
+    if (has_objectives()) fade_part(objective_button_, true);
     faded_out = false;
 }
 

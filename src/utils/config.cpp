@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "engine/i18n/translation.h"
+#include "engine/os/file.h"
 #include "engine/os/os.h"
 #include "engine/render/display.h"
 #include "engine/scene/scene_tree.h"
@@ -120,6 +121,10 @@ Status Config::write_config_file() {
 
 Status Config::write_savegame() {
     return write_file(savegame, SAVE_FILE_NAME);
+}
+
+Result<std::filesystem::path> Config::copy_savegame_aside() const {
+    return copy_aside(data_dir_ / SAVE_FILE_NAME, unix_time(), ConfigFile::MAX_FILE_SIZE);
 }
 
 void Config::pause_game() {

@@ -71,6 +71,9 @@ class Config : public Node {
 
     Status write_config_file();
     Status write_savegame();
+    // A copy of the save file as it is on disk, beside it as "save.cfg.corrupt-<unix time>" and never over
+    // another file: kept for a later look when a part of it cannot be used.
+    Result<std::filesystem::path> copy_savegame_aside() const;
 
     void pause_game();
     void resume_game();

@@ -10,9 +10,14 @@
 #include "engine/os/os.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/sprite2d.h"
 #include "engine/scene/timer.h"
+#include "engine/scene/transform2d.h"
+#include "ui/teleport.h"
 #include "utils/containers/set.h"
 #include "utils/debug.h"
+#include "utils/load.h"
+#include "utils/prng.h"
 #include "utils/value_packer.h"
 
 namespace {
@@ -232,6 +237,26 @@ void Utils::set_mirror(Node2D& node, bool mirror) {
 
 bool Utils::is_mirrored(const Node2D& node) {
     return node.scale.x == -1;
+}
+
+Teleport& Utils::teleport(Node2D& start, Vector2 end) {
+    std::unique_ptr<Node> built = load().instance(Teleport::SCENE);
+    if (!dynamic_cast<Teleport*>(built.get())) built = make_teleport_scene();
+    auto& effect = static_cast<Teleport&>(start.add_child(std::move(built)));
+    // Global places into the space of `start`, whatever turns or scales it.
+    const Vector2 origin = start.to_global({});
+    const Transform2D to_start =
+        Transform2D{start.to_global({1, 0}) - origin, start.to_global({0, 1}) - origin, origin}
+            .affine_inverse();
+    const Vector2 jump = end - start.global_position();
+    // `start` is about to move by `jump`, carrying the effect back onto the old place.
+    effect.position = to_start.xform(start.global_position() - jump);
+    const Vector2 along = to_start.basis_xform(jump);
+    effect.rotation = std::atan2(along.y, along.x);
+    effect.boom().rotation = PRNG::random_angle();
+    effect.path().scale = {jump.length() / Teleport::PATH_LENGTH, 1};
+    effect.timer().start();
+    return effect;
 }
 
 std::string Utils::to_upper(std::string_view text) {

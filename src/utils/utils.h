@@ -20,6 +20,7 @@ class Label;
 class Node2D;
 class Set;
 class TabContainer;
+class Teleport;
 class Timer;
 
 // Small tools shared by the whole game. Only waiting needs the node itself (its clock pauses with the
@@ -117,6 +118,9 @@ class Utils : public Node {
     }
     static void set_mirror(Node2D& node, bool mirror);
     static bool is_mirrored(const Node2D& node);
+    // The trail of a jump from where `start` stands to `end`, hung under `start`: move `start` to `end`
+    // right after, and the trail stays behind at the old place, reaching towards the new one.
+    static Teleport& teleport(Node2D& start, Vector2 end);
 
     // ---- Controls ----
 

@@ -61,3 +61,11 @@ std::string Utils_animation::make_animation_unique(AnimationPlayer& player, std:
     player.add_animation("", unique, source->duplicate());
     return unique;
 }
+
+int Utils_animation::add_value_track(Animation& animation, std::string path,
+                                     std::initializer_list<std::pair<double, Variant>> keys) {
+    const int track = animation.add_track(Animation::Track_type::VALUE, std::move(path));
+    for (const auto& [time, value] : keys)
+        animation.track_insert_key(track, time, value);
+    return track;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/variant.h"
 #include "engine/scene/animation.h"
@@ -41,4 +43,7 @@ class Utils_animation {
     // that each owner rewrites keys of its own copy. An unknown animation fails a check and gives "".
     static std::string make_animation_unique(AnimationPlayer& player, std::string_view name,
                                              const Node& owner);
+    // A new value track of that path with its keys, [time, value] in any order; returns its index.
+    static int add_value_track(Animation& animation, std::string path,
+                               std::initializer_list<std::pair<double, Variant>> keys);
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/os/file.h"
-#include "engine/os/os.h"
 #include "platform/platform.h"
 #include "utils/color_ramp.h"
 #include "utils/config.h"
@@ -157,8 +155,7 @@ void Wobbloid::load_from_file() {
         owned = collection.take();
         return;
     }
-    const std::filesystem::path save_file = config().data_dir() / Config::SAVE_FILE_NAME;
-    Result<std::filesystem::path> copy = copy_aside(save_file, unix_time(), ConfigFile::MAX_FILE_SIZE);
+    Result<std::filesystem::path> copy = config().copy_savegame_aside();
     if (!copy) {
         // The stored value may be the player's only trace of the collection: no save replaces it.
         keeps_stored_value_ = true;

@@ -80,6 +80,16 @@ class Test_app {
     std::unique_ptr<App::Scope> scope_;
 };
 
+// The copies of the save file ("save.cfg") that were set aside in that data folder.
+inline std::vector<std::filesystem::path> save_file_copies(const std::filesystem::path& data_dir) {
+    std::vector<std::filesystem::path> copies;
+    if (!std::filesystem::exists(data_dir)) return copies;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir)) {
+        if (entry.path().filename().string().starts_with("save.cfg.corrupt-")) copies.push_back(entry.path());
+    }
+    return copies;
+}
+
 // One language's texts alone, without the English ones to fall back on: whether a text exists in it.
 inline Translation_catalogue catalogue_of(const std::string& locale) {
     Translation_catalogue catalogue;

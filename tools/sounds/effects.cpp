@@ -110,6 +110,15 @@ Buffer ice(int variant) {
     return b;
 }
 
+// The count-down's beat: lower and shorter than the final ding, which rings out on GO.
+Buffer ding() {
+    Buffer b(frames_of(0.3));
+    add(b, {.length = 0.3, .hz = 660, .amp = 0.5, .attack = 0.002, .decay = 0.07});
+    add(b, {.length = 0.3, .hz = 990, .amp = 0.3, .attack = 0.002, .decay = 0.05});
+    scale_to_peak(b, 0.6);
+    return b;
+}
+
 Buffer ding2() {
     Buffer b(frames_of(0.5));
     add(b, {.length = 0.5, .hz = 880, .amp = 0.5, .attack = 0.002, .decay = 0.12});

@@ -34,6 +34,7 @@ std::vector<Job> jobs() {
     std::vector<Job> list = {
         {"assets/sounds/clic.ogg", sounds::click},
         {"assets/sounds/playground_ambient.ogg", sounds::ambience},
+        {"assets/sounds/ding.ogg", sounds::ding},
         {"assets/sounds/ding2.ogg", sounds::ding2},
         {"assets/sounds/bell.ogg", sounds::bell},
         {"assets/sounds/cheers.ogg", sounds::cheers},

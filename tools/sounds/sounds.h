@@ -13,6 +13,7 @@ synth::Buffer slap(int variant);
 synth::Buffer swing(int variant);
 synth::Buffer cry(int variant);
 synth::Buffer ice(int variant);
+synth::Buffer ding();
 synth::Buffer ding2();
 synth::Buffer bell();
 synth::Buffer cheers();

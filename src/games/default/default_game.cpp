@@ -774,6 +774,15 @@ void Default_game::process(double delta) {
     } else {
         playground->zoom_in(ratio);
     }
+    if (debug().SHOW_SLAPPED_PIMLET) show_slapped_pimlets();
+}
+
+void Default_game::show_slapped_pimlets() {
+    const Pimlet* first = playground->players.empty() ? nullptr : playground->players[0];
+    if (!first || !first->status) return;
+    for (const Variant& victim : first->status->pimlets_slapped) {
+        if (Pimlet* pimlet = pimlet_by_id(victim)) pimlet->modulate = SLAPPED_TINT;
+    }
 }
 
 void register_default_game_scene(Scene_registry& scenes) {

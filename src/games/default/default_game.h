@@ -38,6 +38,8 @@ class Default_game : public Game, public Card_game {
     static constexpr double FIRST_PLACES_FUN = 200, PLACE_15_FUN = -100, LATE_FUN = -200;
 
     static constexpr const char* CARD_ACCESS = "wobbloid";
+    // Under SHOW_SLAPPED_PIMLET, whom player 1 has slapped.
+    static constexpr Color SLAPPED_TINT{1, 0, 0, 1};
 
     explicit Default_game(std::string name = "Default_game");
     ~Default_game() override;
@@ -128,6 +130,8 @@ class Default_game : public Game, public Card_game {
     int local_index(const Pimlet& pimlet) const;
     void cry_late(Pimlet& pimlet);
     void switch_to_scoreboard();
+    // A development aid, while the cameras zoom: player 1's victims tinted.
+    void show_slapped_pimlets();
 
     bool closing_ = false;
 };

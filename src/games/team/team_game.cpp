@@ -36,6 +36,14 @@ Team_game* Team_game::open(Node& root, bool splitscreen) {
     return game;
 }
 
+int Team_game::winning_team(const std::vector<Pimlet*>& pimlets) {
+    double red = 0, blue = 0;
+    for (const Pimlet* pimlet : pimlets) {
+        if (pimlet->status) (pimlet->status->team == RED ? red : blue) += pimlet->status->fun;
+    }
+    return red < blue ? BLUE : RED;
+}
+
 void Team_game::init(bool splitscreen) {
     scoreboard = SCOREBOARD;
     Default_game::init(splitscreen);

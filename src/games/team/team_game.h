@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "games/default/default_game.h"
 
@@ -26,6 +27,9 @@ class Team_game : public Default_game {
     static int wish_of(const Dictionary& options, std::string_view key = WISH_KEY);
 
     static Team_game* open(Node& root, bool splitscreen = false);
+
+    // The side with more fun in all: red's pimlets against every other one; a tie goes to red.
+    static int winning_team(const std::vector<Pimlet*>& pimlets);
 
     std::string full_id() const override { return "Team_game[" + std::to_string(id) + "]"; }
     std::string game_name() const override { return "team"; }

@@ -21,6 +21,7 @@
 #include "utils/input_actions.h"
 #include "utils/input_info.h"
 #include "utils/load.h"
+#include "utils/utils_animation.h"
 
 namespace {
 
@@ -87,24 +88,17 @@ Camera& add_camera(Node& parent) {
     return parent.emplace_child<Camera>("Camera");
 }
 
-int add_value_track(Animation& animation, const char* path,
-                    std::initializer_list<std::pair<double, Variant>> keys) {
-    const int track = animation.add_track(Animation::Track_type::VALUE, path);
-    for (const auto& [time, value] : keys)
-        animation.track_insert_key(track, time, value);
-    return track;
-}
-
 // The swing sways, the children bob and the start prompt breathes, for as long as the screen shows.
 std::shared_ptr<Animation> background_motion() {
     auto animation = std::make_shared<Animation>();
     animation->length = 4;
     animation->loop_mode = Animation::Loop_mode::LINEAR;
-    add_value_track(*animation, "Swing:rotation", {{0.0, 0.07}, {2.0, -0.07}, {4.0, 0.07}});
-    add_value_track(*animation, "Pimlets:position:y",
-                    {{0.0, 0.0}, {0.5, -8.0}, {1.0, 0.0}, {2.0, 0.0}, {2.5, -8.0}, {3.0, 0.0}});
-    add_value_track(*animation, "Button:modulate:a",
-                    {{0.0, 1.0}, {1.0, 0.7}, {2.0, 1.0}, {3.0, 0.7}, {4.0, 1.0}});
+    Utils_animation::add_value_track(*animation, "Swing:rotation", {{0.0, 0.07}, {2.0, -0.07}, {4.0, 0.07}});
+    Utils_animation::add_value_track(
+        *animation, "Pimlets:position:y",
+        {{0.0, 0.0}, {0.5, -8.0}, {1.0, 0.0}, {2.0, 0.0}, {2.5, -8.0}, {3.0, 0.0}});
+    Utils_animation::add_value_track(*animation, "Button:modulate:a",
+                                     {{0.0, 1.0}, {1.0, 0.7}, {2.0, 1.0}, {3.0, 0.7}, {4.0, 1.0}});
     return animation;
 }
 
@@ -115,14 +109,14 @@ std::shared_ptr<Animation> title_sequence() {
     const int calls = animation->add_track(Animation::Track_type::METHOD, ".");
     animation->method_track_insert_key(calls, Title_screen::START_MUSIC_AT, "start_music");
     animation->method_track_insert_key(calls, Title_screen::TITLE_ON_AT, "title_is_on");
-    add_value_track(*animation, "Background:modulate",
-                    {{0.0, Color{0, 0, 0, 1}},
-                     {Title_screen::TITLE_ON_AT - 0.05, DAWN},
-                     {Title_screen::TITLE_ON_AT, Color{1, 1, 1, 1}}});
-    add_value_track(*animation, "Alpha:scale",
-                    {{Title_screen::TITLE_ON_AT, Vector2{1.25, 1.25}},
-                     {Title_screen::TITLE_ON_AT + 0.2, Vector2{0.95, 0.95}},
-                     {Title_screen::TITLE_ON_AT + 0.4, Vector2{1, 1}}});
+    Utils_animation::add_value_track(*animation, "Background:modulate",
+                                     {{0.0, Color{0, 0, 0, 1}},
+                                      {Title_screen::TITLE_ON_AT - 0.05, DAWN},
+                                      {Title_screen::TITLE_ON_AT, Color{1, 1, 1, 1}}});
+    Utils_animation::add_value_track(*animation, "Alpha:scale",
+                                     {{Title_screen::TITLE_ON_AT, Vector2{1.25, 1.25}},
+                                      {Title_screen::TITLE_ON_AT + 0.2, Vector2{0.95, 0.95}},
+                                      {Title_screen::TITLE_ON_AT + 0.4, Vector2{1, 1}}});
     return animation;
 }
 

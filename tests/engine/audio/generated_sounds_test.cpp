@@ -33,6 +33,7 @@ std::vector<Sound_case> expected_sounds() {
     std::vector<Sound_case> list = {
         {"assets/sounds/clic.ogg", 0.01},
         {"assets/sounds/playground_ambient.ogg", 24.0},
+        {"assets/sounds/ding.ogg", 0.3},
         {"assets/sounds/ding2.ogg", 0.5},
         {"assets/sounds/bell.ogg", 3.5},
         {"assets/sounds/cheers.ogg", 2.5},

@@ -1,10 +1,16 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 
+#include "engine/core/config_file.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
 #include "games/default/default_game.h"
+#include "games/recess_steps.h"
 #include "games/test_mode.h"
 #include "level/ground.h"
 #include "level/playground.h"
@@ -14,23 +20,28 @@
 #include "network/timeline.h"
 #include "network/timestamp.h"
 #include "pimlet/control/pimlet_control_bot.h"
+#include "pimlet/control/pimlet_control_player.h"
 #include "pimlet/objectives.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_body.h"
 #include "pimlet/pimlet_status.h"
 #include "pimlet/titles.h"
 #include "ui/menu/scoreboard.h"
+#include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/load.h"
+#include "utils/utils.h"
+#include "wobbloid/wobbloid.h"
 #include "yard/yard_net.h"
 
 namespace {
 
 constexpr int TICKS = App::PHYSICS_TICKS_PER_SECOND;
 
-// As the game creation menu opens the recess; every local player's pimlet is driven by a bot.
-Default_game* open_recess(App& app, bool splitscreen = false) {
-    debug().PLAYERS_ARE_BOTS = true;
+// As the game creation menu opens the recess; every local player's pimlet is driven by a bot unless
+// the player drives it.
+Default_game* open_recess(App& app, bool splitscreen = false, bool players_are_bots = true) {
+    debug().PLAYERS_ARE_BOTS = players_are_bots;
     return Default_game::open(app.tree().root(), splitscreen);
 }
 
@@ -57,13 +68,6 @@ struct Step_times {
     }
 };
 
-Scoreboard* scoreboard_of(App& app) {
-    for (const auto& child : app.tree().root().children()) {
-        if (auto* board = dynamic_cast<Scoreboard*>(child.get())) return board;
-    }
-    return nullptr;
-}
-
 // Steps one machine until the predicate holds; the ticks stepped are counted in `ticks`.
 bool step_until(Net_harness& net, int64_t& ticks, const std::function<bool()>& done, int max_seconds) {
     for (int i = 0; i < max_seconds * TICKS; ++i) {
@@ -74,16 +78,11 @@ bool step_until(Net_harness& net, int64_t& ticks, const std::function<bool()>& d
     return done();
 }
 
-// The host's recess lasts that long instead of its three minutes and more; the card drops follow.
-void shorten_recess(Default_game& game, double seconds) {
-    game.step_reached.connect(game, [&game, seconds](const std::string& step) {
-        if (step == "recess_timer") game.recess_timer->start(seconds);
-    });
-}
-
 // Host and guests over the harness's link, each opening the recess from the start notice; the host's
-// recess lasts `recess_seconds`. Once every machine is at play, or empty.
-std::vector<Default_game*> start_online_recess(Net_harness& net, double recess_seconds) {
+// recess lasts `recess_seconds`. With `guests_play` the guests' players drive their own pimlets. Once
+// every machine is at play, or empty.
+std::vector<Default_game*> start_online_recess(Net_harness& net, double recess_seconds,
+                                               bool guests_play = false) {
     if (!net.connect_all()) return {};
     std::vector<Default_game*> games(net.size(), nullptr);
     for (size_t i = 0; i < net.size(); ++i) {
@@ -91,7 +90,7 @@ std::vector<Default_game*> start_online_recess(Net_harness& net, double recess_s
             client().all_players_ready.connect_free(
                 [&, i] {
                     network().set_status(Network::Status::ABOUT_TO_PLAY);
-                    games[i] = open_recess(net.app(i));
+                    games[i] = open_recess(net.app(i), false, i == 0 || !guests_play);
                     if (i == 0 && games[i]) shorten_recess(*games[i], recess_seconds);
                 },
                 true);
@@ -109,6 +108,107 @@ std::vector<Default_game*> start_online_recess(Net_harness& net, double recess_s
     net.step(TICKS + TICKS / 2);
     return games;
 }
+
+// What the save file of the machine in scope holds after a game: the card numbers owned, the record.
+struct Saved_game {
+    std::optional<std::set<int>> cards;
+    std::optional<Progress_record> record;
+};
+
+Saved_game saved_game() {
+    ConfigFile file;
+    file.load(config().data_dir() / Config::SAVE_FILE_NAME, 0);
+    Saved_game saved;
+    if (Result<std::map<int, bool>> owned = Wobbloid::read_collection(file.get_value("Wobbloid", "owned"))) {
+        saved.cards.emplace();
+        for (const auto& [number, special] : owned.value())
+            saved.cards->insert(number);
+    }
+    if (Result<Variant> record =
+            Utils::decompress(file.get_value("Progress", "value"), Titles::RECORD_VALUE_LIMIT)) {
+        std::vector<std::string> problems;
+        saved.record = Progress_record::from_variant(record.value(), problems);
+    }
+    return saved;
+}
+
+// The floor cards as one machine last saw them while its recess lived: the game is gone with the switch.
+struct Card_watch {
+    struct Card {
+        int number = 0;
+        Wobbloid_card_on_floor::Status status = Wobbloid_card_on_floor::HIDDEN;
+        int picker_id = -1;  // known where the pick was applied as an event
+    };
+    std::weak_ptr<const void> alive;
+    const Default_game* game = nullptr;
+    std::vector<Card> cards;
+
+    explicit Card_watch(const Default_game& watched) : alive(watched.life()), game(&watched) {}
+    void look() {
+        if (alive.expired()) return;
+        cards.clear();
+        for (const Wobbloid_card_on_floor* card : game->wobbloid_cards)
+            cards.push_back({card->wobbloid.number, card->status, card->picker_id});
+    }
+    std::vector<std::pair<int, Wobbloid_card_on_floor::Status>> numbers_and_statuses() const {
+        std::vector<std::pair<int, Wobbloid_card_on_floor::Status>> out;
+        for (const Card& card : cards)
+            out.emplace_back(card.number, card.status);
+        return out;
+    }
+    // The numbers of the cards that pimlet picked.
+    std::set<int> picked_by(int pimlet_id) const {
+        std::set<int> numbers;
+        for (const Card& card : cards) {
+            if (card.picker_id == pimlet_id) numbers.insert(card.number);
+        }
+        return numbers;
+    }
+};
+
+// A player at the keyboard of one machine: the move keys are pressed and released through the input layer.
+class Keyboard_player {
+  public:
+    explicit Keyboard_player(App& app) : app_(app) {}
+
+    // Holds the keys that walk toward `to`, lets go of the others; all of them once within `slack`.
+    void walk_toward(Vector2 from, Vector2 to, double slack = 12) {
+        const Vector2 d = to - from;
+        hold(0, SDLK_d, d.x > slack);
+        hold(1, SDLK_a, d.x < -slack);
+        hold(2, SDLK_s, d.y > slack);
+        hold(3, SDLK_w, d.y < -slack);
+    }
+    // Each second one side of a square, and a slap every other second.
+    void wander(int64_t tick) {
+        const int64_t second = tick / TICKS;
+        const int side = static_cast<int>(second % 4);
+        hold(0, SDLK_d, side == 0);
+        hold(2, SDLK_s, side == 1);
+        hold(1, SDLK_a, side == 2);
+        hold(3, SDLK_w, side == 3);
+        if (tick % (2 * TICKS) == 0) press(SDLK_SPACE, true);
+        if (tick % (2 * TICKS) == 1) press(SDLK_SPACE, false);
+    }
+    void let_go() {
+        for (const auto& [index, key] : {std::pair{0, SDLK_d}, {1, SDLK_a}, {2, SDLK_s}, {3, SDLK_w}})
+            hold(index, key, false);
+    }
+
+  private:
+    void hold(int index, int key, bool down) {
+        if (held_[index] == down) return;
+        held_[index] = down;
+        press(key, down);
+    }
+    void press(int key, bool down) {
+        App::Scope scope(app_);
+        app_.input().push_event(Input_event::key(key, down));
+    }
+
+    App& app_;
+    bool held_[4] = {};
+};
 
 std::vector<std::string> names_of(const std::vector<Pimlet*>& pimlets) {
     std::vector<std::string> out;
@@ -185,6 +285,32 @@ TEST(Default_game, FunRankingSetsMoods) {
     EXPECT_EQ(names_of(game->ranking()).back(), pimlets[14]->pimlet_name);
 }
 
+TEST(Default_game, UnderTheSwitchPlayerOnesVictimsAreTintedWhileTheCamerasZoom) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "switch on" : "switch off");
+        Net_harness net(1);
+        int64_t ticks = 0;
+        Default_game* game = net.on(0, [&] { return start_solo_recess(net.app(0)); });
+        ASSERT_NE(game, nullptr);
+        net.on(0, [&] { debug().SHOW_SLAPPED_PIMLET = shown; });
+        const std::vector<Pimlet*> pimlets = game->pimlets();
+        Pimlet& first = *game->playground->players[0];
+        Pimlet& victim = *pimlets.back();
+        const Color plain = victim.modulate;
+        net.on(0, [&] { first.status->add_slap_given(victim.id); });
+        net.step(2);
+        EXPECT_EQ(victim.modulate, plain) << "before the zoom";
+        ASSERT_TRUE(step_until(
+            net, ticks, [&] { return !game->init_camera_timer->is_stopped(); }, 10));
+        net.step(2);
+        EXPECT_EQ(victim.modulate, shown ? Default_game::SLAPPED_TINT : plain);
+        for (Pimlet* other : pimlets) {
+            if (other == &victim) continue;
+            EXPECT_EQ(other->modulate, plain) << other->pimlet_name;
+        }
+    }
+}
+
 TEST(Default_game, LineUpPlacesAndLatecomersChangeFun) {
     Net_harness net(1);
     int64_t ticks = 0;
@@ -230,9 +356,12 @@ TEST(Default_game, SoloBotsRecessReachesTheScoreboard) {
     Net_harness net(1);
     int64_t ticks = 0;
     Step_times steps;
+    net.on(0, [] { debug().local_test = false; });
     Default_game* game = net.on(0, [&] { return start_solo_recess(net.app(0)); });
     ASSERT_NE(game, nullptr);
     steps.follow(*game, ticks);
+    Card_watch watch(*game);
+    const int own_id = game->playground->players[0]->id;
     shorten_recess(*game, 30);
     int cards = 0;
     game->step_reached.connect(*game, [&cards](const std::string& step) { cards += step == "card"; });
@@ -242,7 +371,12 @@ TEST(Default_game, SoloBotsRecessReachesTheScoreboard) {
     const int interval = game->wobbloid_interval;
     Scoreboard* board = nullptr;
     ASSERT_TRUE(step_until(
-        net, ticks, [&] { return (board = net.on(0, [&] { return scoreboard_of(net.app(0)); })); }, 60));
+        net, ticks,
+        [&] {
+            watch.look();
+            return (board = net.on(0, [&] { return scoreboard_of(net.app(0)); }));
+        },
+        60));
     EXPECT_EQ(cards, 3);
     EXPECT_NEAR(steps.at["card"], steps.at["play"] + interval, 0.05);
     EXPECT_NEAR(steps.at["endgame"], recess_end, 0.05);
@@ -253,10 +387,19 @@ TEST(Default_game, SoloBotsRecessReachesTheScoreboard) {
     ASSERT_EQ(board->ranked_titles().size(), 15u);
     for (size_t i = 1; i < board->ranking().size(); ++i)
         EXPECT_GE(board->ranking()[i - 1]->status->fun, board->ranking()[i]->status->fun);
-    net.on(0, [&] {
-        EXPECT_TRUE(::titles().save.modes_played.has(Variant("default")));
-        EXPECT_FALSE(timeline().is_syncing());
-    });
+    net.on(0, [&] { EXPECT_FALSE(timeline().is_syncing()); });
+    // The save file holds the cards the player's pimlet picked and the game played.
+    const Saved_game saved = net.on(0, [] { return saved_game(); });
+    ASSERT_TRUE(saved.cards.has_value());
+    EXPECT_EQ(*saved.cards, watch.picked_by(own_id));
+    ASSERT_TRUE(saved.record.has_value());
+    EXPECT_TRUE(saved.record->modes_played.has(Variant("default")));
+    EXPECT_EQ(saved.record->games_completed, 1);
+    for (const Pimlet* pimlet : board->ranking()) {
+        if (pimlet->id != own_id) continue;
+        EXPECT_EQ(saved.record->total_fun, pimlet->status->fun);
+        EXPECT_EQ(saved.record->slaps_given, pimlet->status->slaps_given);
+    }
     // Everybody who lined up took a place; places 1 and 2 went to someone.
     int lined_up = 0;
     for (Pimlet* pimlet : board->ranking())
@@ -289,6 +432,115 @@ TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
         for (size_t i = 0; i < host_ranking.size(); ++i)
             EXPECT_EQ(boards[g]->ranking()[i]->status->fun, boards[0]->ranking()[i]->status->fun)
                 << host_ranking[i];
+    }
+}
+
+TEST(Default_game, HostAndThreePlayingGuestsAgreeOnTheWholeRecessOverABadLink) {
+    Net_setup link = slow_lossy_link(7, 0.15);
+    link.link.latency_ms = 150;
+    Net_harness net(4, link);
+    for (size_t i = 0; i < net.size(); ++i)
+        net.on(i, [] { debug().local_test = false; });  // a game opened from the menus: it counts
+    // The last card drops about when the recess ends: the guests meet well before.
+    const std::vector<Default_game*> games = start_online_recess(net, 16, true);
+    ASSERT_EQ(games.size(), 4u);
+    std::vector<Card_watch> watches;
+    std::vector<int> own_ids;
+    for (size_t i = 0; i < net.size(); ++i) {
+        watches.emplace_back(*games[i]);
+        own_ids.push_back(games[i]->playground->players[0]->id);
+    }
+    for (size_t g = 1; g < net.size(); ++g)
+        ASSERT_NE(dynamic_cast<Pimlet_control_player*>(games[g]->playground->players[0]->control_ptr),
+                  nullptr);
+    std::vector<Keyboard_player> players;
+    for (size_t i = 0; i < net.size(); ++i)
+        players.emplace_back(net.app(i));
+    auto view = [&](size_t machine, int pimlet_id) {
+        return net.on(machine, [&] { return dynamic_cast<Pimlet*>(network().object(pimlet_id)); });
+    };
+    int64_t tick = 0;
+    auto step = [&] {
+        if (!watches[3].alive.expired()) players[3].wander(tick);
+        net.step();
+        ++tick;
+        for (Card_watch& watch : watches)
+            watch.look();
+    };
+
+    // Guests 1 and 2 walk to each other, each seeing the other as its machine does, until both stand
+    // where the host sees them meet.
+    Vector2 meeting;
+    auto met = [&] {
+        meeting = (view(0, own_ids[1])->global_position() + view(0, own_ids[2])->global_position()) / 2;
+        for (size_t g : {1, 2}) {
+            if ((view(g, own_ids[g])->global_position() - meeting).length() > 45) return false;
+        }
+        return true;
+    };
+    bool together = false;
+    for (int i = 0; i < 12 * TICKS && !(together = met()); ++i) {
+        for (size_t g : {1, 2}) {
+            const Vector2 own = view(g, own_ids[g])->global_position();
+            players[g].walk_toward(own, view(g, own_ids[3 - g])->global_position());
+        }
+        step();
+    }
+    ASSERT_TRUE(together);
+    // The last card, not yet dropped, lands under both on every machine at once.
+    const size_t contested = static_cast<size_t>(games[0]->nb_cards() - 1);
+    for (size_t i = 0; i < net.size(); ++i)
+        net.on(i, [&] { games[i]->wobbloid_cards[contested]->activate_at(meeting); });
+    for (int i = 0; i < TICKS; ++i)
+        step();
+    players[1].let_go();
+    players[2].let_go();
+
+    std::vector<Scoreboard*> boards(net.size(), nullptr);
+    for (int i = 0; i < 80 * TICKS; ++i) {
+        bool all = true;
+        for (size_t m = 0; m < net.size(); ++m) {
+            if (!boards[m]) boards[m] = net.on(m, [&] { return scoreboard_of(net.app(m)); });
+            all = all && boards[m];
+        }
+        if (all) break;
+        step();
+    }
+    for (size_t m = 0; m < net.size(); ++m)
+        ASSERT_NE(boards[m], nullptr) << "machine " << m;
+
+    // One owner for the contested card, one of the two who stood on it; the host's word on every card.
+    const Card_watch& host = watches[0];
+    const int owner = host.cards[contested].picker_id;
+    EXPECT_TRUE(owner == own_ids[1] || owner == own_ids[2]) << owner;
+    const std::vector<std::string> host_ranking = names_of(boards[0]->ranking());
+    ASSERT_EQ(host_ranking.size(), 15u);
+    for (size_t m = 0; m < net.size(); ++m) {
+        SCOPED_TRACE("machine " + std::to_string(m));
+        EXPECT_EQ(watches[m].cards[contested].status, Wobbloid_card_on_floor::PICKED);
+        EXPECT_EQ(watches[m].numbers_and_statuses(), host.numbers_and_statuses());
+        // A machine that applied a pick itself names the host's picker.
+        for (size_t c = 0; c < host.cards.size() && c < watches[m].cards.size(); ++c) {
+            const int picker = watches[m].cards[c].picker_id;
+            if (picker < 0) continue;
+            EXPECT_EQ(picker, host.cards[c].picker_id) << "card " << c;
+        }
+        EXPECT_EQ(names_of(boards[m]->ranking()), host_ranking);
+        EXPECT_EQ(boards[m]->ranked_titles(), boards[0]->ranked_titles());
+        for (size_t i = 0; i < host_ranking.size(); ++i) {
+            EXPECT_EQ(boards[m]->ranking()[i]->status->fun, boards[0]->ranking()[i]->status->fun)
+                << host_ranking[i];
+            EXPECT_EQ(boards[m]->ranking()[i]->status->cards_picked,
+                      boards[0]->ranking()[i]->status->cards_picked)
+                << host_ranking[i];
+        }
+        // Each player's save file holds the cards that player picked and the game played.
+        const Saved_game saved = net.on(m, [] { return saved_game(); });
+        ASSERT_TRUE(saved.cards.has_value());
+        EXPECT_EQ(*saved.cards, host.picked_by(own_ids[m]));
+        ASSERT_TRUE(saved.record.has_value());
+        EXPECT_TRUE(saved.record->modes_played.has(Variant("default")));
+        EXPECT_EQ(saved.record->games_completed, 1);
     }
 }
 

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/sprite2d.h"
 #include "engine/ui/label.h"
@@ -58,6 +60,23 @@ TEST(Recess_hud, TheRecessShowsTheObjectivesThenHandsTheDisplayToThePlayer) {
     EXPECT_TRUE(hud.fun_meter()->visible);
     EXPECT_TRUE(hud.action_group().visible);
     EXPECT_TRUE(hud.objective_button().visible);
+    // The objectives key opens the list at the top, and closes it again.
+    const auto press_objectives = [&] {
+        net.on(0, [&] {
+            net.app(0).input().push_event(Input_event::key(SDLK_TAB));
+            net.app(0).step();
+            net.app(0).input().push_event(Input_event::key(SDLK_TAB, false));
+            net.app(0).step();
+        });
+    };
+    press_objectives();
+    EXPECT_TRUE(hud.objectives().visible);
+    EXPECT_FALSE(hud.objective_button().visible);
+    EXPECT_EQ(hud.objectives().position, (Vector2{(1920 - Objective_list::WIDTH) / 2, Hud::OBJECTIVES_TOP}));
+    press_objectives();
+    EXPECT_FALSE(hud.objectives().visible);
+    EXPECT_TRUE(hud.objective_button().visible);
+
     // The needle follows the player's place in the fun order.
     const std::vector<Pimlet*> ranked = game->ranking();
     player.status->fun = ranked.front()->status->fun + 1000;

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/config_file.h"
+#include "engine/os/file.h"
 #include "engine/scene/sprite2d.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
@@ -43,6 +45,14 @@ Progress_record load_stored(const Variant& stored) {
     config().savegame.set_value("Progress", "value", Utils::compress(stored));
     titles().load_from_file();
     return titles().save;
+}
+
+// The record stored as it is in the save file, written to disk as it stands: what a copy aside takes.
+std::string save_with_record(const Variant& stored) {
+    config().savegame.set_value("Progress", "value", Utils::compress(stored));
+    const std::filesystem::path file = config().data_dir() / Config::SAVE_FILE_NAME;
+    EXPECT_TRUE(config().savegame.save(file).ok());
+    return read_file(file).value();
 }
 
 }  // namespace
@@ -133,10 +143,15 @@ TEST(Titles_test, ACorruptRecordIsCopiedAsideAndTheGameStartsFromTheDefault) {
         {"unknown names left out", Dictionary{{"achievements", unknown_names}}, false, 0, 0, 1},
         {"unknown keys left out", Dictionary{{"cheat", true}, {1, 2}, {"slaps_given", 8}}, false, 8, 0, 0},
     };
+    const std::filesystem::path save_file = app.data_dir() / Config::SAVE_FILE_NAME;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const std::filesystem::path& copy : save_file_copies(app.data_dir()))
+            std::filesystem::remove(copy);
+        const std::string on_disk = save_with_record(c.stored);
         const size_t from = app.output().size();
-        const Progress_record record = load_stored(c.stored);
+        titles().load_from_file();
+        const Progress_record& record = titles().save;
         EXPECT_EQ(record.slaps_given, c.slaps_given);
         EXPECT_EQ(record.total_fun, c.total_fun);
         EXPECT_EQ(record.achievements.size(), c.achievements);
@@ -144,19 +159,67 @@ TEST(Titles_test, ACorruptRecordIsCopiedAsideAndTheGameStartsFromTheDefault) {
         for (const std::string& line : app.output_lines(from))
             told = told || line.starts_with("Progress record: ");
         EXPECT_TRUE(told);
-        const std::string aside = titles().set_aside_file();
-        EXPECT_EQ(!aside.empty(), c.corrupt);
-        if (!c.corrupt) continue;
-        // Beside the save file, holding the record as it was stored.
-        const std::filesystem::path copy(aside);
-        EXPECT_EQ(copy.parent_path(), app.data_dir());
-        EXPECT_TRUE(copy.filename().string().starts_with("save.cfg.progress-"));
-        EXPECT_TRUE(copy.filename().string().ends_with(".bad"));
-        ConfigFile read;
-        ASSERT_EQ(read.load(copy, 0).outcome, ConfigFile::Load_outcome::LOADED);
-        EXPECT_EQ(read.get_value("Progress", "value"), config().savegame.get_value("Progress", "value"));
-        EXPECT_TRUE(has_line(app, "Progress record is corrupt: copied to " + aside));
+        const std::vector<std::filesystem::path> copies = save_file_copies(app.data_dir());
+        EXPECT_EQ(copies.size(), c.corrupt ? 1u : 0u);
+        EXPECT_EQ(titles().set_aside_file().empty(), !c.corrupt);
+        if (!c.corrupt || copies.empty()) continue;
+        // The whole save file as it was, beside it.
+        EXPECT_EQ(titles().set_aside_file(), copies[0].string());
+        EXPECT_EQ(read_file(copies[0]).value(), on_disk);
+        EXPECT_TRUE(has_line(app, "Progress record is corrupt: the save file was copied to \"" +
+                                      copies[0].string() + "\", starting from the default record"));
+        // The default record took the bad one's place: the next start has nothing to copy again.
+        ConfigFile written;
+        written.load(save_file, 0);
+        std::vector<std::string> problems;
+        const std::optional<Progress_record> replaced = Progress_record::from_variant(
+            Utils::decompress(written.get_value("Progress", "value"), Titles::RECORD_VALUE_LIMIT).value(),
+            problems);
+        ASSERT_TRUE(replaced.has_value());
+        EXPECT_EQ(replaced->to_variant(), Titles::DEFAULT_SAVE.to_variant());
+        titles().load_from_file();
+        EXPECT_EQ(save_file_copies(app.data_dir()).size(), 1u);
+        EXPECT_TRUE(titles().set_aside_file().empty());
     }
+
+    // With no copy made, the stored value is all that is left: no save of this run replaces it.
+    std::filesystem::remove(save_file);
+    const Variant unusable = Utils::compress(Array{1, 2, 3});
+    config().savegame.set_value("Progress", "value", unusable);
+    const size_t from = app.output().size();
+    titles().load_from_file();
+    EXPECT_EQ(titles().save.to_variant(), Titles::DEFAULT_SAVE.to_variant());
+    EXPECT_TRUE(titles().set_aside_file().empty());
+    bool told = false;
+    for (const std::string& line : app.output_lines(from))
+        told = told ||
+               line.starts_with("Progress record is corrupt and the save file could not be copied aside (");
+    EXPECT_TRUE(told);
+    titles().save.slaps_given = 4;
+    titles().save_to_file();
+    EXPECT_EQ(config().savegame.get_value("Progress", "value"), unusable);
+}
+
+TEST(Titles_test, AnOldSavesPlayedRecessOutlivesARewriteAtStartUp) {
+    Test_app app;
+    std::filesystem::create_directories(app.data_dir());
+    ConfigFile old;
+    old.set_value("General", "version", 399);
+    old.set_value("Progress", "value", Utils::compress(Dictionary{{"games_completed", 2}}));
+    // An unusable card collection: the start-up copies the save file aside and writes it again.
+    old.set_value("Wobbloid", "owned", Utils::compress(Dictionary{{99, true}}));
+    ASSERT_TRUE(old.save(app.data_dir() / Config::SAVE_FILE_NAME).ok());
+    app.start();
+    EXPECT_TRUE(titles().save.modes_played.has("default"));
+    ASSERT_EQ(save_file_copies(app.data_dir()).size(), 1u);
+
+    App_setup setup;
+    setup.data_dir = app.data_dir();
+    Test_app again(setup);
+    again.start();
+    EXPECT_FALSE(has_line(again, "Old config file"));
+    EXPECT_TRUE(titles().save.modes_played.has("default"));
+    EXPECT_EQ(titles().save.games_completed, 2);
 }
 
 TEST(Titles_test, AnUnreadableRecordIsIgnored) {
@@ -169,6 +232,7 @@ TEST(Titles_test, AnUnreadableRecordIsIgnored) {
                                   Variant(Array{}), Utils::compress(big)}) {
         SCOPED_TRACE(stored.to_text().substr(0, 40));
         config().savegame.set_value("Progress", "value", stored);
+        ASSERT_TRUE(config().savegame.save(app.data_dir() / Config::SAVE_FILE_NAME).ok());
         titles().save.slaps_given = 99;
         titles().load_from_file();
         EXPECT_EQ(titles().save.slaps_given, 0);

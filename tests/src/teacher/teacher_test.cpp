@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "teacher/teacher_body.h"
 #include "teacher/teacher_state.h"
 #include "test_app.h"
+#include "ui/teleport.h"
 #include "utils/load.h"
 #include "utils/state_machine.h"
 #include "utils/utils.h"
@@ -436,14 +438,18 @@ TEST_F(Teacher_test, TheEndOfRecessWalk) {
     step(3);
     EXPECT_EQ(teacher().current_state_id(), "Walk");
 
-    std::vector<Vector2> jumps;
-    teacher().teleported.connect(teacher(), [&](Vector2 from) { jumps.push_back(from); });
     const Vector2 from = teacher().global_position();
     apply_teacher("end_endgame");
     EXPECT_EQ(teacher().global_position(), (Vector2{1800, 1000}));
-    EXPECT_EQ(jumps, std::vector<Vector2>{from});
+    // The jump leaves its trail where the teacher stood.
+    auto* trail = teacher().get_node_as<Teleport>("Teleport");
+    ASSERT_NE(trail, nullptr);
+    EXPECT_NEAR((trail->global_position() - from).length(), 0, 1e-6);
     apply_teacher("end_endgame");
-    EXPECT_EQ(jumps.size(), 1u);  // at its place already: nothing
+    const auto& children = teacher().children();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](const auto& child) { return dynamic_cast<Teleport*>(child.get()); }),
+              1);  // at its place already: nothing
 
     step();
     EXPECT_EQ(teacher().current_state_id(), "Idle");

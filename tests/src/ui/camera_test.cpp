@@ -109,6 +109,7 @@ TEST_F(Camera_test, ShakeDecaysAndResets) {
     r = camera->shake_ratio();
     EXPECT_LT(r, 0.55);
     EXPECT_NEAR(camera->camera().offset.length(), r * 140, 140 * frame / 0.5 + 1e-9);
+    EXPECT_LE(std::abs(camera->rotation), (r + frame / 0.5) * 4 * std::numbers::pi / 180);
 
     // A second shake replaces the strength and starts over.
     camera->shake(0.1, 0.3);

@@ -15,6 +15,7 @@
 #include "ui/hud.h"
 #include "ui/objective_list.h"
 #include "utils/debug.h"
+#include "utils/input_info.h"
 #include "wobbloid/wobbloid_card.h"
 
 namespace {
@@ -61,6 +62,7 @@ TEST_F(Hud_screenshot, TheWholeScreenAndEachHalfShowEveryPart) {
             app().step();
         Playground& playground = *game->playground;
         show_everything(playground);
+        input_info().input_mode_changed.emit();  // the hints of the players' controls
         for (int tick = 0; tick < PLAY_TICKS; ++tick)
             app().step();
         Hud& first = *playground.huds[0];

@@ -27,6 +27,7 @@
 #include "ui/objective_list.h"
 #include "utils/debug.h"
 #include "utils/input_info.h"
+#include "utils/options.h"
 #include "wobbloid/wobbloid_card.h"
 #include "yard/yard_fixture.h"
 #include "yard/yard_objects.h"
@@ -407,6 +408,16 @@ TEST_F(Hud_test, FadingInAndOutLeavesTheNotificationsAndStopsUnderTheSwitch) {
     step_seconds(0.3);
     EXPECT_FALSE(hud->fun_meter()->visible);
     EXPECT_TRUE(hud->faded_out);
+}
+
+TEST_F(Hud_test, TheLargeDisplayScalesTheMeterAndTheButtonsFromTheirCorners) {
+    options().large_hud = true;
+    const Hud& large = test_app.app().tree().root().emplace_child<Hud>("Large");
+    EXPECT_EQ(large.fun_meter()->scale, (Vector2{1.5, 1.5}));
+    EXPECT_EQ(large.fun_meter()->position, (Vector2{-47, 658}));
+    EXPECT_EQ(large.action_group().scale, (Vector2{1.5, 1.5}));
+    EXPECT_EQ(large.action_group().position, (Vector2{-952, -535}));
+    EXPECT_EQ(hud->action_group().scale, (Vector2{1, 1}));  // made before the option was on
 }
 
 TEST_F(Hud_test, ObjectivesDoNotOpenInAModeWithoutThem) {

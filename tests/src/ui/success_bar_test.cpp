@@ -35,13 +35,21 @@ TEST_F(Success_bar_test, TheShownValueEasesTowardsTheRatio) {
 TEST_F(Success_bar_test, AboveTheLimitOneHundredPercentPopsOncePerShake) {
     gauge->set_limit(0.5);
     gauge->update(1);
-    size_t shakes = 0;
+    size_t shakes = 0, popped = 0;
     bool was_playing = false;
     for (int frame = 0; frame < 3 * App::PHYSICS_TICKS_PER_SECOND; ++frame) {
         test_app.app().step();
         const bool playing = gauge->animation().is_playing();
         if (playing && !was_playing) ++shakes;
         was_playing = playing;
+        // A label counted once is renamed, so each new one is seen once.
+        for (const auto& child : gauge->notification().children()) {
+            if (child->name() == "Counted") continue;
+            child->set_name("Counted");
+            ++popped;
+            EXPECT_TRUE(playing);
+        }
+        EXPECT_EQ(popped, shakes);
     }
     EXPECT_GE(shakes, 5u);
     EXPECT_EQ(gauge->bar().fill_color(), Colored_bar::GOLD);
@@ -57,6 +65,12 @@ TEST_F(Success_bar_test, AboveTheLimitOneHundredPercentPopsOncePerShake) {
 TEST_F(Success_bar_test, AMirroredGaugeMovesItsLabels) {
     gauge->set_mirrored(true);
     EXPECT_DOUBLE_EQ(gauge->notification().position.x, Success_bar::MIRRORED_NOTIFICATION_X);
+    // Its labels are mirrored back, so they read the right way under a mirrored seat.
+    gauge->set_limit(0.1);
+    gauge->update(1);
+    test_app.app().step();
+    ASSERT_EQ(labels(), 1u);
+    EXPECT_EQ(static_cast<Fun_notification&>(*gauge->notification().child(0)).scale.x, -1);
     gauge->set_mirrored(false);
     EXPECT_DOUBLE_EQ(gauge->notification().position.x, Success_bar::NOTIFICATION_X);
 }

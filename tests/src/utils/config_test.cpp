@@ -68,7 +68,7 @@ TEST(ConfigTest, BothFilesCarryTheVersionNumberAfterTheirNextWrite) {
     App_setup setup;
     setup.version_setting = "1.4 beta";
     Test_app test(setup);
-    test.write_data_file("save.cfg", "[General]\nversion=100\n\n[Progress]\nvalue=7\n");
+    test.write_data_file("save.cfg", "[General]\nversion=100\n\n[Notes]\nvalue=7\n");
     test.start();
     ASSERT_TRUE(config().write_config_file());
     ASSERT_TRUE(config().write_savegame());
@@ -79,7 +79,7 @@ TEST(ConfigTest, BothFilesCarryTheVersionNumberAfterTheirNextWrite) {
     }
     ConfigFile save;
     save.load(test.data_dir() / "save.cfg", 0);
-    EXPECT_EQ(save.get_value("Progress", "value"), Variant(7)) << "other values survive the stamp";
+    EXPECT_EQ(save.get_value("Notes", "value"), Variant(7)) << "other values survive the stamp";
 }
 
 TEST(ConfigTest, PaletteForHueZero) {

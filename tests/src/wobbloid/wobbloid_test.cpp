@@ -14,19 +14,6 @@
 #include "utils/config.h"
 #include "utils/utils.h"
 
-namespace {
-
-// The copies of the save file set aside.
-std::vector<std::filesystem::path> aside_copies(const std::filesystem::path& data_dir) {
-    std::vector<std::filesystem::path> copies;
-    for (const auto& entry : std::filesystem::directory_iterator(data_dir))
-        if (entry.path().filename().string().starts_with(std::string(Config::SAVE_FILE_NAME) + ".corrupt-"))
-            copies.push_back(entry.path());
-    return copies;
-}
-
-}  // namespace
-
 TEST(Wobbloid_test, TheTableHoldsEveryCardOnceWithItsClassAndAttribute) {
     Test_app app;
     app.start();
@@ -109,7 +96,7 @@ TEST(Wobbloid_test, TheCollectionStartsEmptyAndComesBackFromTheSaveFile) {
     wobbloid().save_to_file();
     wobbloid().load_from_file();
     EXPECT_EQ(wobbloid().owned, all);
-    EXPECT_TRUE(aside_copies(app.data_dir()).empty());
+    EXPECT_TRUE(save_file_copies(app.data_dir()).empty());
 }
 
 TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
@@ -148,7 +135,7 @@ TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
         ASSERT_TRUE(config().write_savegame().ok());
         const std::filesystem::path save_file = app.data_dir() / Config::SAVE_FILE_NAME;
         const std::string on_disk = read_file(save_file).value();
-        for (const std::filesystem::path& copy : aside_copies(app.data_dir()))
+        for (const std::filesystem::path& copy : save_file_copies(app.data_dir()))
             std::filesystem::remove(copy);
         wobbloid().owned = {{2, true}};
         const size_t from = app.output().size();
@@ -156,7 +143,7 @@ TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
         wobbloid().load_from_file();
 
         EXPECT_TRUE(wobbloid().owned.empty());
-        const std::vector<std::filesystem::path> copies = aside_copies(app.data_dir());
+        const std::vector<std::filesystem::path> copies = save_file_copies(app.data_dir());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(read_file(copies[0]).value(), on_disk);
         bool told = false;
@@ -169,7 +156,7 @@ TEST(Wobbloid_test, ACorruptCollectionIsCopiedAsideAndTheGameStartsWithNone) {
         written.load(save_file, 0);
         EXPECT_FALSE(written.has_section_key("Wobbloid", "owned"));
         wobbloid().load_from_file();
-        EXPECT_EQ(aside_copies(app.data_dir()).size(), 1u);
+        EXPECT_EQ(save_file_copies(app.data_dir()).size(), 1u);
     }
 
     // With no copy made, the stored value is all that is left: no save of this run replaces it.
