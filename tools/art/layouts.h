@@ -1119,6 +1119,14 @@ inline constexpr Point saddle{-36, -20};
 inline constexpr Point running_position{60, 70};
 }  // namespace merry_go_round
 
+// The scoreboard's podium: three steps side by side, second, first, third, each with its number.
+namespace podium {
+inline constexpr Picture picture{"assets/ui/podium.png", 600, 230};
+// By place: first, second, third.
+inline constexpr std::array<Rect, 3> steps{Rect{200, 0, 200, 230}, Rect{0, 70, 200, 160},
+                                           Rect{400, 110, 200, 120}};
+}  // namespace podium
+
 // Every picture the art tool writes.
 inline constexpr std::array all_pictures{
     notebook::picture,
@@ -1188,6 +1196,7 @@ inline constexpr std::array all_pictures{
     playground::by_season[4].picture,
     playground::by_season[5].picture,
     playground::by_season[6].picture,
+    podium::picture,
 };
 
 // Written into the build folder beside the resources: every sheet with its regions and names.

@@ -75,6 +75,7 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {playground::by_season[4].picture, draw_ground_tiles_winter},
     {playground::by_season[5].picture, draw_plants_winter},
     {playground::by_season[6].picture, draw_school_winter},
+    {podium::picture, draw_podium},
 }};
 
 constexpr bool same_order() {

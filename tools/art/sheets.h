@@ -29,6 +29,7 @@ void draw_single_page(cairo_t* cr);
 void draw_doodles(cairo_t* cr);
 void draw_buttons(cairo_t* cr);
 void draw_panels(cairo_t* cr);
+void draw_podium(cairo_t* cr);
 
 void draw_title_background(cairo_t* cr);
 void draw_title_background_halloween(cairo_t* cr);

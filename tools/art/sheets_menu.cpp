@@ -1,7 +1,10 @@
 // The menus' notebook, its doodles, buttons and panels.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "draw.h"
 #include "sheets.h"
@@ -329,6 +332,29 @@ void draw_panels(cairo_t* cr) {
     paper_panel(cr, panels::tab_selected, 18, tint_white, false);
     paper_panel(cr, panels::tab_unselected, 18, tint_shade, false);
     paper_panel(cr, panels::tooltip, 18, tint_white, true);
+}
+
+void draw_podium(cairo_t* cr) {
+    // Gold, silver and bronze, lit from the top, each step's place painted on its face.
+    constexpr std::array<Colour, 3> faces{rgb8(0xf2, 0xc1, 0x4e), rgb8(0xc9, 0xd1, 0xdc),
+                                          rgb8(0xd8, 0x94, 0x5a)};
+    for (size_t place = 0; place < podium::steps.size(); ++place) {
+        const Rect r = podium::steps[place];
+        const double x = r.x + 4, y = r.y + 4, w = r.w - 8, h = r.h - 8;
+        rounded_rect(cr, x, y, w, h, 10);
+        set_colour(cr, faces[place]);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        top_light(cr, y, y + h * 0.5, 0.2);
+        cairo_restore(cr);
+        rounded_rect(cr, x, y, w, h, 10);
+        stroke(cr, outline_colour, outline_width);
+        cairo_move_to(cr, x + 2, y + 22);
+        cairo_line_to(cr, x + w - 2, y + 22);
+        stroke(cr, {0, 0, 0, 0.18}, 4);
+        outlined_text(cr, std::to_string(place + 1), x + w / 2, y + 22 + std::min(h - 22, 130.0) * 0.5 + 26,
+                      68, {1, 1, 1, 1}, 5);
+    }
 }
 
 }  // namespace art

@@ -5,12 +5,12 @@
 
 #include "engine/resources/scene_registry.h"
 #include "games/team/team_game_skin.h"
+#include "games/team/team_scoreboard.h"
 #include "level/playground.h"
 #include "network/network.h"
 #include "network/peer.h"
 #include "pimlet/pimlet.h"
 #include "pimlet/pimlet_status.h"
-#include "ui/menu/scoreboard.h"
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/load.h"
@@ -85,6 +85,5 @@ void Team_game::init_pimlets() {
 
 void register_team_game_scenes(Scene_registry& scenes) {
     scenes.add(Team_game::SCENE, {}, [](const Loaded_files&) { return std::make_unique<Team_game>(); });
-    // The plain end screen until the team one is made.
-    scenes.add(Team_game::SCOREBOARD, {}, [](const Loaded_files&) { return std::make_unique<Scoreboard>(); });
+    register_team_scoreboard_scene(scenes);
 }
