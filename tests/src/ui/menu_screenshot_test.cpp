@@ -78,19 +78,7 @@ void expect_not_blank(SDL_Surface& image, const Letterbox& box) {
     EXPECT_LT(most, samples * 9 / 10);
 }
 
-class Menu_screenshot : public Ui_test {
-  protected:
-    // As the game's loop does, the window's events, a step, then the frame shown; but the last frame is
-    // left unshown, for the screenshot to read it.
-    void show_for(double seconds) {
-        const int frames = static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND);
-        for (int frame = 0; frame < frames; ++frame) {
-            if (frame > 0) app().display().present();
-            app().display().poll_events();
-            step();
-        }
-    }
-};
+using Menu_screenshot = Ui_test;
 
 TEST_F(Menu_screenshot, EachScreenShowsItsTextsAndIsNotBlank) {
     Driver_allocations_ignored ignored;

@@ -56,17 +56,7 @@ Rect2 window_rect(const Control& control, const Letterbox& box) {
     return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
 }
 
-class Options_panel_screenshot : public Ui_test {
-  protected:
-    void show_for(double seconds) {
-        const int frames = static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND);
-        for (int frame = 0; frame < frames; ++frame) {
-            if (frame > 0) app().display().present();
-            app().display().poll_events();
-            step();
-        }
-    }
-};
+using Options_panel_screenshot = Ui_test;
 
 TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
     Driver_allocations_ignored ignored;

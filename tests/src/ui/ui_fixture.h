@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/input/input.h"
+#include "engine/render/display.h"
 #include "engine/scene/scene_tree.h"
 #include "test_app.h"
 #include "ui/screen.h"
@@ -25,6 +26,16 @@ class Ui_test : public testing::Test {
             app().step();
     }
     void step_seconds(double seconds) { step(static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND)); }
+    // As the game's loop does, the window's events, a step, then the frame shown; but the last frame is
+    // left unshown, for a screenshot to read it.
+    void show_for(double seconds) {
+        const int frames = static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame > 0) app().display().present();
+            app().display().poll_events();
+            step();
+        }
+    }
     void push(const Input_event& event) { input().push_event(event); }
     // Down, a frame, up, a frame.
     void press(const Input_event& down) {

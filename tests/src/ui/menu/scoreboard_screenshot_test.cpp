@@ -75,14 +75,6 @@ class End_screen_screenshot : public Scoreboard_test {
         }
         return window;
     }
-    void show_for(double seconds) {
-        const int frames = static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND);
-        for (int frame = 0; frame < frames; ++frame) {
-            if (frame > 0) app().display().present();
-            app().display().poll_events();
-            step();
-        }
-    }
     Surface_ptr save(Sdl_renderer& window, const std::string& name) {
         const std::filesystem::path file =
             output_dir() / ("screenshot_" + name + "_" + SDL_GetCurrentVideoDriver() + ".png");
