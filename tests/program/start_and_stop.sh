@@ -21,19 +21,30 @@ stop_within() {
   wait "$pid"
 }
 
+# Starts the program, waits (up to 60 s: a loaded machine starts slowly) until the shell test in $1
+# holds, gives it a moment more, then stops it.
 run_and_stop() {
+  local started=$1 waited=0
+  shift
   "$program" "$@" >"$work/out" 2>&1 &
   local pid=$!
-  sleep 2
+  until eval "$started"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended by itself: $*"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 600 ] || { kill -KILL "$pid"; fail "not started after 60 s: $*"; }
+  done
+  sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the program ended by itself: $*"
   stop_within "$pid" 10
 }
 
-run_and_stop --date 704 || fail "exit code $? after SIGTERM"
+run_and_stop 'grep -q "^Setting date to 704$" "$work/out"' --date 704 || fail "exit code $? after SIGTERM"
 grep -q "^Setting date to 704$" "$work/out" || fail "no date line"
 [ ! -e "$work/data" ] || fail "a file was written though nothing was saved: $(find "$work/data")"
 
-run_and_stop --log || fail "exit code $? with --log"
+run_and_stop 'grep -qs "Running Release version\|Running Debug version" "$work/data/quimpa"/output-t*.log' --log ||
+  fail "exit code $? with --log"
 ls "$work/data/quimpa"/output-t*-pid*.log >/dev/null 2>&1 || fail "no log file"
 grep -q "Running Release version\|Running Debug version" "$work/data/quimpa"/output-t*.log || fail "log lacks the build line"
 # A stop during a slow start-up (a config.cfg of tens of megabytes) ends the program promptly and leaves
