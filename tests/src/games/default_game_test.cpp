@@ -444,19 +444,30 @@ TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
     expect_same_end_screens([](Net_harness&) {});
 }
 
-// What a machine draws for its looks alone (a notification's tilt, a sound) moves nothing shared.
-TEST(Default_game, LocalDrawsOnAnyMachineLeaveTheEndScreensAlike) {
-    uint64_t tick = 0;
+// What one machine draws for its looks alone (a notification's tilt, a sound) changes the game it
+// plays from then on, never what the machines agree on.
+struct Local_draw {
+    size_t machine;
+    int tick;
+};
+
+class Default_game_local_draw : public testing::TestWithParam<Local_draw> {};
+
+TEST_P(Default_game_local_draw, LeavesTheEndScreensAlike) {
+    int tick = 0;
     expect_same_end_screens([&tick](Net_harness& net) {
-        ++tick;
-        for (size_t m : {size_t{0}, size_t{2}}) {
-            net.on(m, [&] {
-                for (uint64_t n = 0; n < 1 + (tick + m) % 3; ++n)
-                    PRNG::generator(false).next_u32();
-            });
-        }
+        if (++tick == GetParam().tick) net.on(GetParam().machine, [] { PRNG::generator(false).next_u32(); });
     });
 }
+
+// Found to end with another order of the end screen on the host (titles ranked earlier than the end
+// screen), and with a guest's own fun behind the host's.
+INSTANTIATE_TEST_SUITE_P(Draws, Default_game_local_draw,
+                         testing::Values(Local_draw{0, 60}, Local_draw{0, 200}, Local_draw{1, 200}),
+                         [](const testing::TestParamInfo<Local_draw>& info) {
+                             return "Machine" + std::to_string(info.param.machine) + "Tick" +
+                                    std::to_string(info.param.tick);
+                         });
 
 TEST(Default_game, HostAndThreePlayingGuestsAgreeOnTheWholeRecessOverABadLink) {
     Net_setup link = slow_lossy_link(7, 0.15);
