@@ -378,6 +378,12 @@ void Resync::server_timestamps(int newest_host_timestamp, int guest_timestamp,
     answer_ = Answer{newest_host_timestamp, guest_timestamp, std::move(timestamps)};
 }
 
+void Resync::restore_host_values(const Timestamp& host, int object_id) {
+    const Array* values = host.snapshot_of(object_id);
+    auto* object = dynamic_cast<Timeline_object*>(network_.object(object_id));
+    if (values && object) object->restore_host_values(*values);
+}
+
 bool Resync::replay_answer() {
     Answer answer = std::move(*answer_);
     answer_.reset();
@@ -408,6 +414,7 @@ bool Resync::replay_answer() {
             Timestamp& host = answer.timestamps[next_host++];
             timeline_.restore_snapshot_synced(host, unsynced);
             if (session != session_) return true;
+            if (own_pimlet >= 0 && unsynced.has(Variant(own_pimlet))) restore_host_values(host, own_pimlet);
             if (!mine->events.empty() || !host.events.empty()) {
                 timeline_.clear_interactions();
                 host.events.insert(host.events.end(), mine->events.begin(), mine->events.end());

@@ -137,6 +137,7 @@ class Resync : public Object, public Timeline_resync {
     void send_answers(const std::vector<Record>& records);
     std::optional<Variant> fitting_answer(std::vector<const Timestamp*>& list);
     bool replay_answer();
+    void restore_host_values(const Timestamp& host, int object_id);
     void write_snapshots(Timestamp& into, const Set& objects);
     void peer_left(int peer);
     void clear();

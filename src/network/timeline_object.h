@@ -49,6 +49,9 @@ class Timeline_object : public Event_target {
     virtual Array save_snapshot() { return {}; }
     // Never called with an empty array.
     virtual void restore_snapshot(const Array& snapshot) { (void)snapshot; }
+    // From the host's snapshot, what only the host decides, for an object that a guest re-simulates
+    // from its own state instead (its own pimlet): that guest would otherwise lag behind the host there.
+    virtual void restore_host_values(const Array& snapshot) { (void)snapshot; }
 
     // One re-simulation step of that length, run by the timeline during rewinds only; bodies move
     // through the timeline's move_and_slide, in ordinary ticks too.

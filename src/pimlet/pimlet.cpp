@@ -693,6 +693,11 @@ void Pimlet::restore_snapshot(const Array& snapshot) {
     objectives->restore_snapshot(snapshot[OBJECTIVES].as_array());
 }
 
+void Pimlet::restore_host_values(const Array& snapshot) {
+    if (snapshot.size() >= SIZE && snapshot[STATUS].is_array())
+        status->restore_host_values(snapshot[STATUS].as_array());
+}
+
 std::unique_ptr<Node> make_pimlet_scene() {
     return std::make_unique<Pimlet>();
 }

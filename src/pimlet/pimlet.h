@@ -168,6 +168,8 @@ class Pimlet : public Character_body2d,
     void get_collisions() override;
     Array save_snapshot() override;
     void restore_snapshot(const Array& snapshot) override;
+    // Its fun and its time near the teacher: the host counts them alone.
+    void restore_host_values(const Array& snapshot) override;
     void rewind_process(double seconds) override { step(seconds); }
     void physics_process(double delta) override;
     const Call_table& callable() const override;

@@ -151,3 +151,9 @@ void Pimlet_status::restore_snapshot(const Array& snapshot) {
     scold_received = static_cast<int>(snapshot[SCOLDS_RECEIVED].as_int());
     cards_picked = static_cast<int>(snapshot[CARDS_PICKED].as_int());
 }
+
+void Pimlet_status::restore_host_values(const Array& snapshot) {
+    if (snapshot.size() < SIZE) return;
+    fun = snapshot[FUN].as_real();
+    time_spent_close_to_teacher = snapshot[TIME_SPENT_CLOSE_TO_TEACHER].as_real();
+}

@@ -87,4 +87,6 @@ class Pimlet_status {
 
     Array save_snapshot() const;
     void restore_snapshot(const Array& snapshot);
+    // Of such a snapshot, only what changes on the host alone.
+    void restore_host_values(const Array& snapshot);
 };

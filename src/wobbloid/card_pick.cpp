@@ -75,7 +75,7 @@ Outcome apply(std::span<Wobbloid_card_on_floor* const> cards, const Variant& arg
     Pimlet* picker = pimlet_of(pick->pimlet_id);
     if (!card || !picker || !picker->status) return Outcome::IGNORED;
 
-    if (card->status == Wobbloid_card_on_floor::PICKED) {
+    if (card->status == Wobbloid_card_on_floor::PICKED && card->picker_id >= 0) {
         // The card's own state is never rewound, but its picker's status may just have been: then this
         // is that same pick met again, and its count must come back with it.
         const bool replayed = timeline().is_rewinding() && card->picker_id == picker->id &&
@@ -87,17 +87,29 @@ Outcome apply(std::span<Wobbloid_card_on_floor* const> cards, const Variant& arg
 
     card->pick();
     count(*picker);
-    card->picker_id = picker->id;
     card->picker_count = picker->status->cards_picked;
-    // Raised as it is, past the usual share and bound: the card's bonus lasts for this game.
-    if (picker->skin)
-        picker->skin->attributes[card->wobbloid.attribute] += attribute_bonus(card->wobbloid.proba);
-    if (picker->is_player()) {
-        Wobbloid& collection = wobbloid();
-        collection.record(card->wobbloid);
-        collection.card_won.emit(*picker, card->wobbloid);
-    }
+    credit(*card, *picker);
     return Outcome::PICKED;
+}
+
+void credit(Wobbloid_card_on_floor& card, Pimlet& picker) {
+    if (card.picker_id >= 0) return;
+    card.picker_id = picker.id;
+    // Raised as it is, past the usual share and bound: the card's bonus lasts for this game.
+    if (picker.skin) picker.skin->attributes[card.wobbloid.attribute] += attribute_bonus(card.wobbloid.proba);
+    if (picker.is_player()) {
+        Wobbloid& collection = wobbloid();
+        collection.record(card.wobbloid);
+        collection.card_won.emit(picker, card.wobbloid);
+    }
+}
+
+void credit_restored(Wobbloid_card_on_floor& card, int picker_id, int picker_count) {
+    if (card.status != Wobbloid_card_on_floor::PICKED || card.picker_id >= 0 || picker_count < 1) return;
+    Pimlet* picker = pimlet_of(picker_id);
+    if (!picker || !picker->status) return;
+    card.picker_count = picker_count;
+    credit(card, *picker);
 }
 
 }  // namespace card_pick

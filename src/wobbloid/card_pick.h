@@ -43,4 +43,12 @@ enum class Outcome {
 // and the reveal come from the first application alone.
 Outcome apply(std::span<Wobbloid_card_on_floor* const> cards, const Variant& argument);
 
+// What a pick gives once per machine, whichever comes first there, the event or a snapshot of the
+// picked card: the picker named on the card, the attribute bonus, and for a player of this machine
+// the collection and the reveal. Nothing when the card names its picker already.
+void credit(Wobbloid_card_on_floor& card, Pimlet& picker);
+// A peer's snapshot showed the card picked by that pimlet, with the count the pick gave it. The count
+// itself comes with the picker's status; the event, if it is met later, only replays it.
+void credit_restored(Wobbloid_card_on_floor& card, int picker_id, int picker_count);
+
 }  // namespace card_pick

@@ -1,6 +1,7 @@
 #include "wobbloid/wobbloid_card_on_floor.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/scene_tree.h"
@@ -9,6 +10,7 @@
 #include "tools/art/layouts.h"
 #include "ui/art_rects.h"
 #include "utils/utils.h"
+#include "wobbloid/card_pick.h"
 
 namespace {
 
@@ -78,11 +80,11 @@ void Wobbloid_card_on_floor::restore(Status target) {
 }
 
 Array Wobbloid_card_on_floor::snapshot() const {
-    return {global_position(), static_cast<int>(status)};
+    return {global_position(), static_cast<int>(status), picker_id, picker_count};
 }
 
 void Wobbloid_card_on_floor::restore_snapshot(const Variant& entry) {
-    if (!entry.is_array() || entry.as_array().size() != 2) return;
+    if (!entry.is_array() || entry.as_array().size() < 2) return;
     const Array& pair = entry.as_array();
     if (!pair[0].is_vector2() || !pair[1].is_int()) return;
     const int64_t target = pair[1].as_int();
@@ -91,6 +93,12 @@ void Wobbloid_card_on_floor::restore_snapshot(const Variant& entry) {
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
     set_global_position(at);
     restore(static_cast<Status>(target));
+    // The host's snapshot may bring a pick before its event does, or instead of it.
+    if (pair.size() < 4 || !pair[2].is_int() || !pair[3].is_int()) return;
+    const int64_t picker = pair[2].as_int();
+    const int64_t count = pair[3].as_int();
+    if (picker < 0 || picker > INT32_MAX || count > INT32_MAX) return;
+    card_pick::credit_restored(*this, static_cast<int>(picker), static_cast<int>(count));
 }
 
 void Wobbloid_card_on_floor::_on_area_entered(Area2d& area) {

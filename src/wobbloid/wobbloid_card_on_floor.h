@@ -48,9 +48,10 @@ class Wobbloid_card_on_floor : public Area2d {
     // shown again.
     void restore(Status target);
 
-    // [global position, status], as the mode's snapshot holds each card.
+    // [global position, status, picker id, picker count], as the mode's snapshot holds each card.
     Array snapshot() const;
-    // From a peer: what is not a position and a status leaves the card as it is.
+    // From a peer: what is not a position and a status leaves the card as it is. A picked card that
+    // names its picker gives that pick here if no event has yet.
     void restore_snapshot(const Variant& entry);
 
     void _on_area_entered(Area2d& area);

@@ -688,8 +688,9 @@ std::vector<Pimlet*> Default_game::pimlets() const {
 
 std::vector<Pimlet*> Default_game::ranking() const {
     std::vector<Pimlet*> out = pimlets();
-    if (!network().is_server() && !ranked_ids.empty()) {
-        // The host's order: equal fun could sort apart on two machines.
+    if (!ranked_ids.empty()) {
+        // The order the titles were given in, the host's own included: equal fun could sort apart on
+        // two machines, and fun that still moves before the end screen would reorder only some of them.
         std::vector<Pimlet*> ordered;
         for (const int ranked_id : ranked_ids) {
             const auto found =

@@ -109,7 +109,7 @@ class Default_game : public Game, public Card_game {
 
     // The pimlets of the playground's list, in registration order.
     std::vector<Pimlet*> pimlets() const;
-    // Most fun first; on a guest that has the host's ranking, that order.
+    // Most fun first; once the host has ranked everybody for the titles, that order on every machine.
     std::vector<Pimlet*> ranking() const;
 
     Array save_snapshot() override;

@@ -30,6 +30,7 @@
 #include "utils/config.h"
 #include "utils/debug.h"
 #include "utils/load.h"
+#include "utils/prng.h"
 #include "utils/utils.h"
 #include "wobbloid/wobbloid.h"
 #include "yard/yard_net.h"
@@ -407,20 +408,24 @@ TEST(Default_game, SoloBotsRecessReachesTheScoreboard) {
     EXPECT_GE(lined_up, 2);
 }
 
-TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
+// Host and two guests play a short recess to the end screens, `between_steps` run after every step;
+// every machine ranks the same pimlets with the same fun and titles.
+void expect_same_end_screens(const std::function<void(Net_harness&)>& between_steps) {
     Net_harness net(3, slow_lossy_link(5, 0.1));
     const std::vector<Default_game*> games = start_online_recess(net, 10);
     ASSERT_EQ(games.size(), 3u);
     std::vector<Scoreboard*> boards(3, nullptr);
-    const bool ended = net.run_until(
-        [&] {
-            for (size_t i = 0; i < 3; ++i) {
-                if (!boards[i]) boards[i] = net.on(i, [&] { return scoreboard_of(net.app(i)); });
-                if (!boards[i]) return false;
-            }
-            return true;
-        },
-        60 * TICKS);
+    bool ended = false;
+    for (int i = 0; i < 60 * TICKS && !ended; ++i) {
+        ended = true;
+        for (size_t m = 0; m < 3; ++m) {
+            if (!boards[m]) boards[m] = net.on(m, [&] { return scoreboard_of(net.app(m)); });
+            ended = ended && boards[m];
+        }
+        if (ended) break;
+        net.step();
+        between_steps(net);
+    }
     ASSERT_TRUE(ended);
     const std::vector<std::string> host_ranking = names_of(boards[0]->ranking());
     ASSERT_EQ(host_ranking.size(), 15u);
@@ -434,6 +439,35 @@ TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
                 << host_ranking[i];
     }
 }
+
+TEST(Default_game, HostAndTwoGuestsEndWithTheSameRanking) {
+    expect_same_end_screens([](Net_harness&) {});
+}
+
+// What one machine draws for its looks alone (a notification's tilt, a sound) changes the game it
+// plays from then on, never what the machines agree on.
+struct Local_draw {
+    size_t machine;
+    int tick;
+};
+
+class Default_game_local_draw : public testing::TestWithParam<Local_draw> {};
+
+TEST_P(Default_game_local_draw, LeavesTheEndScreensAlike) {
+    int tick = 0;
+    expect_same_end_screens([&tick](Net_harness& net) {
+        if (++tick == GetParam().tick) net.on(GetParam().machine, [] { PRNG::generator(false).next_u32(); });
+    });
+}
+
+// Found to end with another order of the end screen on the host (titles ranked earlier than the end
+// screen), and with a guest's own fun behind the host's.
+INSTANTIATE_TEST_SUITE_P(Draws, Default_game_local_draw,
+                         testing::Values(Local_draw{0, 60}, Local_draw{0, 200}, Local_draw{1, 200}),
+                         [](const testing::TestParamInfo<Local_draw>& info) {
+                             return "Machine" + std::to_string(info.param.machine) + "Tick" +
+                                    std::to_string(info.param.tick);
+                         });
 
 TEST(Default_game, HostAndThreePlayingGuestsAgreeOnTheWholeRecessOverABadLink) {
     Net_setup link = slow_lossy_link(7, 0.15);

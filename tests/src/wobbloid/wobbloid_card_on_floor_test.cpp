@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app.h"
@@ -342,3 +343,48 @@ TEST_P(Floor_card_network_test, AGuestsPickHoldsThroughEveryReplayOnBothMachines
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Floor_card_network_test, testing::Range<uint64_t>(1, 4));
+
+// The host's pick that a guest learns from the host's snapshots before its event, or without it: the
+// guest names the host's picker and gives the bonus once, however many times the event comes after.
+TEST(Floor_card_network, APickSeenFirstInTheHostsSnapshotGivesItsEffectsOnceOnTheGuest) {
+    Yard_net net(2, slow_lossy_link(3, 0.1));
+    Yard_setup layout;
+    layout.starts = {{400, 600}, {1000, 600}};
+    std::vector<Card_table*> tables(2);
+    ASSERT_TRUE(net.start(layout, [&](size_t machine) {
+        Card_table& table = net.yards[machine].objects->emplace_child<Card_table>();
+        network().register_object(table);
+        table.add_card({1100, 600}, 49).activate();
+        tables[machine] = &table;
+    }));
+    const Card_entry rare = net.net.on(0, [] { return wobbloid().list[48]; });
+    const Variant pick = net.net.on(0, [&] { return card_pick::argument(net.yards[0][0].id, 0); });
+    // Applied on the host alone: the guest has nothing but the host's snapshots to go by.
+    net.net.on(0, [&] { EXPECT_EQ(card_pick::apply(tables[0]->cards, pick), Outcome::PICKED); });
+    net.net.step(2 * App::PHYSICS_TICKS_PER_SECOND);
+
+    const auto seen_on = [&](size_t machine) {
+        return net.net.on(machine, [&] {
+            const Wobbloid_card_on_floor& card = *tables[machine]->cards[0];
+            const Yard_pimlet& picker = net.yards[machine][0];
+            return std::tuple{card.status, card.picker_id, picker.status->cards_picked,
+                              picker.skin->attributes[rare.attribute]};
+        });
+    };
+    const auto host = seen_on(0);
+    EXPECT_EQ(host,
+              std::tuple(Card_status::PICKED, net.yards[0][0].id, 1, Pimlet_skin::DEFAULT_ATTRIBUTE + 1000));
+    EXPECT_EQ(seen_on(1), host);
+    // The event met late, in a replay and outside one, changes nothing more.
+    net.net.on(1, [&] {
+        Timeline& line = timeline();
+        line.begin_rewind();
+        line.apply_events({{tables[1]->id, card_pick::EVENT, pick}});
+        line.end_rewind();
+        line.apply_events({{tables[1]->id, card_pick::EVENT, pick}});
+        EXPECT_EQ(tables[1]->outcomes[Outcome::IGNORED], 2);
+        EXPECT_FALSE(wobbloid().is_owned(rare.number));
+    });
+    EXPECT_EQ(seen_on(1), host);
+    EXPECT_TRUE(net.net.on(0, [&] { return wobbloid().is_owned(rare.number); }));
+}
