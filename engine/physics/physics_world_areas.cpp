@@ -23,6 +23,7 @@ void Physics_world::refresh_areas() {
     const std::vector<Placed_part>& areas = placed_areas_;
     ensure_static_index();
 
+    // Each object has its own sequence number: a plain sort orders the lists as a stable one would.
     auto by_sequence = [](const Collision_object2d* a, const Collision_object2d* b) {
         return a->sequence_ < b->sequence_;
     };
@@ -69,9 +70,9 @@ void Physics_world::refresh_areas() {
                 }
             }
         }
-        std::stable_sort(found_areas.begin(), found_areas.end(), by_sequence);
+        std::sort(found_areas.begin(), found_areas.end(), by_sequence);
         found_areas.erase(std::unique(found_areas.begin(), found_areas.end()), found_areas.end());
-        std::stable_sort(found_bodies.begin(), found_bodies.end(), by_sequence);
+        std::sort(found_bodies.begin(), found_bodies.end(), by_sequence);
         found_bodies.erase(std::unique(found_bodies.begin(), found_bodies.end()), found_bodies.end());
 
         // Those gone in the old list's order, then those come in the new one's.
@@ -167,9 +168,9 @@ std::vector<Collision_object2d*> Physics_world::intersect(const Shape2d& shape, 
         for (Collision_object2d* object : areas_)
             test_live(object);
     }
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](const Collision_object2d* a, const Collision_object2d* b) { return a->sequence_ < b->sequence_; });
+    std::sort(found.begin(), found.end(), [](const Collision_object2d* a, const Collision_object2d* b) {
+        return a->sequence_ < b->sequence_;
+    });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }

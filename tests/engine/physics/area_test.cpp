@@ -67,6 +67,22 @@ TEST(Area, OverlapListsKeepRegistrationOrderNotArrivalOrder) {
     EXPECT_EQ(zone.get_overlapping_areas(), (std::vector<Area2d*>{&other}));
 }
 
+TEST(Area, ObjectsMetBySeveralShapesAreListedOnceInRegistrationOrder) {
+    Physics_scene scene;
+    Area2d& zone = scene.area({0, 0}, Shape2d::circle(40));
+    zone.add_shape(Shape2d::circle(40), {60, 0});  // both shapes meet everything below
+    Character_body2d& first = scene.character({30, 0}, Shape2d::circle(5));
+    first.add_shape(Shape2d::circle(5), {10, 0});
+    Area2d& second = scene.area({30, 10}, Shape2d::circle(5));
+    second.add_shape(Shape2d::circle(5), {10, 0});
+    Character_body2d& third = scene.character({30, -10}, Shape2d::circle(30));
+    scene.world.step(dt);
+    EXPECT_EQ(zone.get_overlapping_bodies(), (std::vector<Physics_body2d*>{&first, &third}));
+    EXPECT_EQ(zone.get_overlapping_areas(), (std::vector<Area2d*>{&second}));
+    EXPECT_EQ(scene.world.intersect_shape(Shape2d::circle(60), {{30, 0}, 0}, ~0u, true, true),
+              (std::vector<Collision_object2d*>{&zone, &first, &second, &third}));
+}
+
 TEST(Area, MasksMonitoringAndMonitorableDecideWhatIsListed) {
     struct Case {
         const char* name;
