@@ -93,6 +93,14 @@ class Floor_card_test : public Yard_fixture {
     Card_table* table = nullptr;
 };
 
+// A machine's table with one card shown at (1100, 600), registered with that machine's network.
+Card_table& lay_card_table(Yard_net& net, size_t machine) {
+    Card_table& table = net.yards[machine].objects->emplace_child<Card_table>();
+    network().register_object(table);
+    table.add_card({1100, 600}, 49).activate();
+    return table;
+}
+
 }  // namespace
 
 TEST_F(Floor_card_test, ACardIsHiddenUntilShownAndOnlyEverMovesForward) {
@@ -298,9 +306,7 @@ TEST_P(Floor_card_network_test, AGuestsPickHoldsThroughEveryReplayOnBothMachines
     layout.starts = {{400, 600}, {1000, 600}};
     std::vector<Card_table*> tables(2);
     ASSERT_TRUE(net.start(layout, [&](size_t machine) {
-        Card_table& table = net.yards[machine].objects->emplace_child<Card_table>();
-        network().register_object(table);
-        table.add_card({1100, 600}, 49).activate();
+        Card_table& table = lay_card_table(net, machine);
         tables[machine] = &table;
         if (machine == 0) {
             timeline().resync().allow_guest_event(card_pick::EVENT, [&table](int sender, const Event& event) {
@@ -352,9 +358,7 @@ TEST(Floor_card_network, APickSeenFirstInTheHostsSnapshotGivesItsEffectsOnceOnTh
     layout.starts = {{400, 600}, {1000, 600}};
     std::vector<Card_table*> tables(2);
     ASSERT_TRUE(net.start(layout, [&](size_t machine) {
-        Card_table& table = net.yards[machine].objects->emplace_child<Card_table>();
-        network().register_object(table);
-        table.add_card({1100, 600}, 49).activate();
+        Card_table& table = lay_card_table(net, machine);
         tables[machine] = &table;
     }));
     const Card_entry rare = net.net.on(0, [] { return wobbloid().list[48]; });
