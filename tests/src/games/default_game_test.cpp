@@ -110,29 +110,6 @@ std::vector<Default_game*> start_online_recess(Net_harness& net, double recess_s
     return games;
 }
 
-// What the save file of the machine in scope holds after a game: the card numbers owned, the record.
-struct Saved_game {
-    std::optional<std::set<int>> cards;
-    std::optional<Progress_record> record;
-};
-
-Saved_game saved_game() {
-    ConfigFile file;
-    file.load(config().data_dir() / Config::SAVE_FILE_NAME, 0);
-    Saved_game saved;
-    if (Result<std::map<int, bool>> owned = Wobbloid::read_collection(file.get_value("Wobbloid", "owned"))) {
-        saved.cards.emplace();
-        for (const auto& [number, special] : owned.value())
-            saved.cards->insert(number);
-    }
-    if (Result<Variant> record =
-            Utils::decompress(file.get_value("Progress", "value"), Titles::RECORD_VALUE_LIMIT)) {
-        std::vector<std::string> problems;
-        saved.record = Progress_record::from_variant(record.value(), problems);
-    }
-    return saved;
-}
-
 // The floor cards as one machine last saw them while its recess lived: the game is gone with the switch.
 struct Card_watch {
     struct Card {

@@ -12,64 +12,13 @@
 #include "network/client.h"
 #include "network/network.h"
 #include "network/server.h"
+#include "network/udp_machines.h"
 #include "platform/platform.h"
 #include "test_app.h"
 #include "tests/engine/net/udp_support.h"
 #include "utils/config.h"
 
 namespace {
-
-// Machines over real sockets, stepped in turn on the wall clock, each step bounded by a deadline.
-struct Udp_machines {
-    std::vector<std::unique_ptr<Test_app>> apps;
-
-    explicit Udp_machines(size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            App_setup setup;
-            setup.seed = i + 1;
-            apps.push_back(std::make_unique<Test_app>(setup));
-            apps.back()->start();
-        }
-    }
-    ~Udp_machines() {
-        while (!apps.empty())
-            apps.pop_back();
-    }
-    App& app(size_t i) { return apps[i]->app(); }
-    Network& network(size_t i) { return app(i).network(); }
-    template <class F>
-    decltype(auto) on(size_t i, F&& fn) {
-        App::Scope scope(app(i));
-        return fn();
-    }
-    bool run_until(const std::function<bool()>& done,
-                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            for (size_t i = 0; i < apps.size(); ++i)
-                on(i, [&] { app(i).step(); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-};
-
-Task<> record_grant(Network& network, std::optional<bool>& granted) {
-    granted = co_await network.connection_granted();
-}
-
-int host_on_a_free_port(Udp_machines& net) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int port = free_udp_port();
-        if (port != 0 && net.on(0, [&] {
-                return net.network(0).init_server(Dictionary{{"port", port}});
-            }) == Error::OK)
-            return port;
-    }
-    ADD_FAILURE() << "could not host";
-    return 0;
-}
 
 // A newcomer on a bare transport: it says nothing unless the test sends for it, as a scanner or a
 // stalled game would.
@@ -96,39 +45,15 @@ struct Bare_guest {
     }
 };
 
-void join(Udp_machines& net, size_t i, int port, std::optional<bool>& granted) {
-    ASSERT_EQ(
-        net.on(i,
-               [&] {
-                   return net.network(i).init_client(Dictionary{{"address", "127.0.0.1"}, {"port", port}});
-               }),
-        Error::OK);
-    net.on(i, [&] { net.app(i).tree().root().start_task(record_grant(net.network(i), granted)); });
-}
-
 }  // namespace
 
 TEST(Udp, TwoGuestsJoinCallEachWayAndLeave) {
     Udp_machines net(3);
-    int port = 0;
-    Error hosted = Error::FAILED;
-    for (int attempt = 0; attempt < 5 && hosted != Error::OK; ++attempt) {
-        port = free_udp_port();
-        ASSERT_NE(port, 0);
-        hosted = net.on(0, [&] { return net.network(0).init_server(Dictionary{{"port", port}}); });
-    }
-    ASSERT_EQ(hosted, Error::OK);
+    const int port = host_on_a_free_port(net);
+    ASSERT_NE(port, 0);
     std::vector<std::optional<bool>> granted(3);
-    for (size_t i = 1; i < 3; ++i) {
-        ASSERT_EQ(
-            net.on(
-                i,
-                [&] {
-                    return net.network(i).init_client(Dictionary{{"address", "127.0.0.1"}, {"port", port}});
-                }),
-            Error::OK);
-        net.on(i, [&] { net.app(i).tree().root().start_task(record_grant(net.network(i), granted[i])); });
-    }
+    for (size_t i = 1; i < 3; ++i)
+        join(net, i, port, granted[i]);
     ASSERT_TRUE(net.run_until([&] {
         return granted[1].has_value() && granted[2].has_value() && net.network(0).peers().size() == 3 &&
                net.network(1).peers().size() == 3 && net.network(2).peers().size() == 3;
@@ -167,13 +92,8 @@ TEST(Udp, TwoGuestsJoinCallEachWayAndLeave) {
 
 TEST(Udp, HostOnAPortInUseReportsItAndStaysNotConnected) {
     Udp_machines net(2);
-    int port = 0;
-    Error hosted = Error::FAILED;
-    for (int attempt = 0; attempt < 5 && hosted != Error::OK; ++attempt) {
-        port = free_udp_port();
-        hosted = net.on(0, [&] { return net.network(0).init_server(Dictionary{{"port", port}}); });
-    }
-    ASSERT_EQ(hosted, Error::OK);
+    const int port = host_on_a_free_port(net);
+    ASSERT_NE(port, 0);
     const Error second = net.on(1, [&] { return net.network(1).init_server(Dictionary{{"port", port}}); });
     EXPECT_EQ(second, Error::ERR_ALREADY_IN_USE);
     EXPECT_EQ(net.app(1).config().platform->error, second);

@@ -32,11 +32,7 @@ const std::vector<Road>& roads() {
 }
 
 Button* find_button(Node& under, const std::string& name) {
-    if (auto* button = dynamic_cast<Button*>(&under); button && under.name() == name) return button;
-    for (const auto& child : under.children()) {
-        if (Button* found = find_button(*child, name)) return found;
-    }
-    return nullptr;
+    return synthetic::find_named<Button>(under, name);
 }
 
 class Menu_road_test : public Ui_test {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/input/input.h"
 #include "engine/render/display.h"
@@ -11,6 +12,57 @@
 #include "test_app.h"
 #include "ui/screen.h"
 #include "utils/load.h"
+
+// Synthetic input into one App, which is stepped for it: presses are whole (down in one frame, up in
+// the next).
+namespace synthetic {
+
+// Down, a frame, up, a frame.
+inline void press(App& app, const Input_event& down) {
+    App::Scope scope(app);
+    app.input().push_event(down);
+    app.step();
+    Input_event up = down;
+    up.pressed = false;
+    app.input().push_event(up);
+    app.step();
+}
+
+// A click of the left button in the middle of a control, as the mouse makes it.
+inline void click(App& app, const Control& control) {
+    App::Scope scope(app);
+    const Vector2 at = control.get_global_transform().xform(control.size / 2);
+    app.input().push_event(Input_event::mouse_motion(at));
+    Input_event button = Input_event::mouse_button(SDL_BUTTON_LEFT, true);
+    button.position = at;
+    app.input().push_event(button);
+    app.step();
+    button.pressed = false;
+    app.input().push_event(button);
+    app.step();
+}
+
+// The screen shown now: the last one under the root that is not being left.
+inline Screen* current_screen(App& app) {
+    Screen* found = nullptr;
+    for (const auto& child : app.tree().root().children()) {
+        auto* screen = dynamic_cast<Screen*>(child.get());
+        if (screen && !screen->is_queued_for_deletion()) found = screen;
+    }
+    return found;
+}
+
+// The first node of that type and name under `under`, itself included.
+template <class T>
+T* find_named(Node& under, const std::string& name) {
+    if (auto* found = dynamic_cast<T*>(&under); found && under.name() == name) return found;
+    for (const auto& child : under.children()) {
+        if (T* found = find_named<T>(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace synthetic
 
 // A started headless App with synthetic input: presses are whole (down in one frame, up in the next).
 class Ui_test : public testing::Test {
@@ -37,38 +89,10 @@ class Ui_test : public testing::Test {
         }
     }
     void push(const Input_event& event) { input().push_event(event); }
-    // Down, a frame, up, a frame.
-    void press(const Input_event& down) {
-        push(down);
-        step();
-        Input_event up = down;
-        up.pressed = false;
-        push(up);
-        step();
-    }
+    void press(const Input_event& down) { synthetic::press(app(), down); }
     void press_key(int key) { press(Input_event::key(key)); }
-    // A click of the left button in the middle of a control, as the mouse makes it.
-    void click(const Control& control) {
-        const Vector2 at = control.get_global_transform().xform(control.size / 2);
-        Input_event motion = Input_event::mouse_motion(at);
-        push(motion);
-        Input_event button = Input_event::mouse_button(SDL_BUTTON_LEFT, true);
-        button.position = at;
-        push(button);
-        step();
-        button.pressed = false;
-        push(button);
-        step();
-    }
-    // The screen shown now: the last one under the root that is not being left.
-    Screen* current_screen() {
-        Screen* found = nullptr;
-        for (const auto& child : app().tree().root().children()) {
-            auto* screen = dynamic_cast<Screen*>(child.get());
-            if (screen && !screen->is_queued_for_deletion()) found = screen;
-        }
-        return found;
-    }
+    void click(const Control& control) { synthetic::click(app(), control); }
+    Screen* current_screen() { return synthetic::current_screen(app()); }
     template <class T>
     T* current() {
         return dynamic_cast<T*>(current_screen());
