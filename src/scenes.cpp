@@ -25,6 +25,7 @@
 #include "ui/camera.h"
 #include "ui/dialog.h"
 #include "ui/menu/credits_menu.h"
+#include "ui/menu/game_creation_menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/placeholder_menu.h"
 #include "ui/menu/scoreboard.h"
@@ -59,6 +60,7 @@ void register_scenes(Scene_registry& scenes) {
     register_wobbloid_menu_scene(scenes);
     register_credits_menu_scene(scenes);
     register_scoreboard_scene(scenes);
+    register_game_creation_menu(scenes);
     register_default_game_scene(scenes);
     register_team_game_scenes(scenes);
     register_default_game_options_scene(scenes);

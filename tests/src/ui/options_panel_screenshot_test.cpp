@@ -73,9 +73,7 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
         SDL_SetWindowFullscreen(display->window(), 0);
         SDL_SetWindowSize(display->window(), 1920, 1080);
     }
-    auto& screen = app().tree().root().emplace_child<Menu>("Creation_screen");
-    auto& menu = screen.tilted.emplace_child<Game_creation_menu>();
-    menu.position = {70, 60};
+    auto& menu = app().tree().root().emplace_child<Game_creation_menu>();
     // Two looks of the players' own.
     for (int player : {1, 2}) {
         Pimlet_skin look;
@@ -116,7 +114,7 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
                 EXPECT_GE(colour_count(*image, window_rect(*slider, box)), 3u) << player << " " << row;
             }
         // The previews stand beside the panel.
-        EXPECT_GT(colour_count(*image, window_rect(menu, box)), 40u);
+        EXPECT_GT(colour_count(*image, window_rect(menu.left_page, box)), 40u);
 
         recorder.begin_frame({0, 0, 0, 1});
         drawer.draw(app().tree().root(), recorder);

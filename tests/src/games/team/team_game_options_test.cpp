@@ -55,7 +55,7 @@ class Options_panel : public Ui_test {
   protected:
     void SetUp() override {
         start();
-        menu = &add_screen().emplace_child<Game_creation_menu>();
+        menu = &app().tree().root().emplace_child<Game_creation_menu>();
         step();
     }
     Default_game_options& open(const std::string& mode, Players players = Players::SOLO) {
