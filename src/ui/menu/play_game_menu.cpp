@@ -1,18 +1,23 @@
 #include "ui/menu/play_game_menu.h"
 
 #include <memory>
+#include <numbers>
 #include <utility>
 
 #include "app.h"
 #include "engine/i18n/translation.h"
 #include "engine/resources/scene_registry.h"
+#include "engine/scene/sprite2d.h"
 #include "engine/ui/basic_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
+#include "engine/ui/theme.h"
 #include "network/network.h"
 #include "platform/platform.h"
+#include "tools/art/layouts.h"
+#include "ui/art_rects.h"
 #include "ui/dialog.h"
 #include "ui/menu/game_creation_menu.h"
 #include "ui/menu/main_menu.h"
@@ -21,37 +26,75 @@
 
 namespace {
 
-constexpr double TILES_Y = 110;
+constexpr double TILES_Y = 95;
 constexpr double TILE_GAP = 30;
-constexpr double TILE_MARGIN = 20;
-constexpr double TILE_TITLE_HEIGHT = 80;
-constexpr double TILE_FONT_SIZE = 34;
-constexpr double FIELD_HEIGHT = 56;
-constexpr double ACTION_HEIGHT = 80;
+constexpr double TILE_MARGIN = 18;
+constexpr double TILE_TITLE_HEIGHT = 70;
+constexpr double TILE_FONT_SIZE = 32;
+constexpr double ICON_SIZE = 100;
+constexpr Vector2 SHADOW_OFFSET{8, 10};
+constexpr double FIELD_HEIGHT = 52;
+constexpr double ACTION_HEIGHT = 76;
 constexpr size_t ADDRESS_LENGTH = 15;  // "255.255.255.255"
 constexpr size_t PORT_LENGTH = 5;
-constexpr double BOTTOM_ROW_Y = 580;
+constexpr double BOTTOM_ROW_Y = 604;
 
 double tile_x(const Control& page, int column) {
     const double both = 2 * Play_game_menu::TILE_SIZE.x + TILE_GAP;
     return (page.size.x - both) / 2 + column * (Play_game_menu::TILE_SIZE.x + TILE_GAP);
 }
 
-// A tile: its title on top, and a column below for its fields and, at the bottom, its button.
-Game_item& add_tile(Control& page, std::string name, std::string title_key, int column) {
+Panel& add_card_edge(Control& tile, const char* name, Style_box_flat look) {
+    auto& edge = tile.emplace_child<Panel>(name);
+    edge.set_rect({{}, tile.size});
+    edge.mouse_filter = Mouse_filter::IGNORE;
+    edge.add_theme_stylebox_override("panel", look);
+    return edge;
+}
+
+// A card lying on the page, a little askew: its title on top, its picture, and a column below for its
+// fields and, at the bottom, its button.
+Game_item& add_tile(Control& page, std::string name, std::string title_key, int column, art::Rect icon,
+                    double tilt_degrees) {
     auto& tile = page.emplace_child<Game_item>(std::move(name), std::move(title_key));
-    tile.set_rect({{tile_x(page, column), TILES_Y}, Play_game_menu::TILE_SIZE});
+    const Vector2 size = Play_game_menu::TILE_SIZE;
+    tile.set_rect({{tile_x(page, column), TILES_Y}, size});
+    tile.rotation = tilt_degrees * std::numbers::pi / 180;
     tile.mouse_filter = Mouse_filter::IGNORE;
+
+    Style_box_flat shadow;
+    shadow.bg_color = {0, 0, 0, 0.22};
+    shadow.corner_radius = 6;
+    Panel& under = add_card_edge(tile, "Shadow", shadow);
+    under.position = SHADOW_OFFSET;
+    tile.move_child(under, 0);
+    Style_box_flat frame;
+    frame.draw_center = false;
+    frame.border_color = Menu::INK;
+    frame.border_width = 4;
+    frame.corner_radius = 6;
+    add_card_edge(tile, "Frame", frame);
+
     tile.label.layout_preset = Layout_preset::NONE;
-    tile.label.set_rect({{0, 0}, {Play_game_menu::TILE_SIZE.x, TILE_TITLE_HEIGHT}});
+    tile.label.set_rect({{0, 4}, {size.x, TILE_TITLE_HEIGHT}});
     tile.label.vertical_center = true;
     tile.label.mouse_filter = Mouse_filter::IGNORE;
     tile.label.add_theme_font_size_override("font_size", TILE_FONT_SIZE);
-    auto& body = tile.get_node_as<Control>("Content")->emplace_child<VBoxContainer>("Body");
-    body.set_rect({{TILE_MARGIN, TILE_TITLE_HEIGHT},
-                   {Play_game_menu::TILE_SIZE.x - 2 * TILE_MARGIN,
-                    Play_game_menu::TILE_SIZE.y - TILE_TITLE_HEIGHT - TILE_MARGIN}});
-    body.separation = 8;
+    auto& content = *tile.get_node_as<Control>("Content");
+    tile.move_child(content, static_cast<int>(tile.children().size()) - 1);
+
+    auto& picture = content.emplace_child<Sprite2D>("Icon");
+    picture.texture = std::string(art::play_icons::picture.path);
+    picture.region_enabled = true;
+    picture.region_rect = art_rects::rect_of(icon);
+    picture.centered = true;
+    picture.scale = Vector2{1, 1} * (ICON_SIZE / art::play_icons::cell);
+    picture.position = {size.x / 2, TILE_TITLE_HEIGHT + ICON_SIZE / 2};
+
+    auto& body = content.emplace_child<VBoxContainer>("Body");
+    const double body_y = TILE_TITLE_HEIGHT + ICON_SIZE + 8;
+    body.set_rect({{TILE_MARGIN, body_y}, {size.x - 2 * TILE_MARGIN, size.y - body_y - TILE_MARGIN}});
+    body.separation = 6;
     body.mouse_filter = Mouse_filter::IGNORE;
     return tile;
 }
@@ -149,10 +192,12 @@ std::string stored_port(std::string_view key) {
 
 Play_game_menu::Play_game_menu()
     : Menu("Play_game_menu"),
-      solo_tile(with_hint(add_tile(left_page, "Solo_tile", "SOLO", 0), "SOLO_HINT")),
-      splitscreen_tile(with_hint(add_tile(left_page, "Splitscreen_tile", "DUO", 1), "DUO_HINT")),
-      host_tile(add_tile(right_page, "Host_tile", "HOST_IP", 0)),
-      join_tile(add_tile(right_page, "Join_tile", "JOIN_IP", 1)),
+      solo_tile(
+          with_hint(add_tile(left_page, "Solo_tile", "SOLO", 0, art::play_icons::solo, -1.5), "SOLO_HINT")),
+      splitscreen_tile(with_hint(add_tile(left_page, "Splitscreen_tile", "DUO", 1, art::play_icons::duo, 1.0),
+                                 "DUO_HINT")),
+      host_tile(add_tile(right_page, "Host_tile", "HOST_IP", 0, art::play_icons::host, 1.2)),
+      join_tile(add_tile(right_page, "Join_tile", "JOIN_IP", 1, art::play_icons::join, -0.8)),
       host_port(add_field(labelled(host_tile, "Port", "PORT"), "Port", PORT_LENGTH)),
       join_address(add_field(labelled(join_tile, "Address", "ADDRESS"), "Address", ADDRESS_LENGTH)),
       clear_address(add_clear_button(join_address)),
@@ -182,7 +227,7 @@ void Play_game_menu::ready() {
     menu_set_up();
     init_drawing_l("play_game");
     init_drawing_r("play_game");
-    load().load_background(GAME_CREATION_MENU);
+    load().load_background(Game_creation_menu::SCENE);
     load().load_background(Main_menu::SCENE);
     fill_fields();
     const bool store = config().platform && config().platform->id() == "steam";
@@ -209,7 +254,8 @@ bool Play_game_menu::is_valid_address(std::string_view text) {
     while (true) {
         size_t digits = 0;
         int value = 0;
-        while (at + digits < text.size() && digits < 4 && text[at + digits] >= '0' && text[at + digits] <= '9') {
+        while (at + digits < text.size() && digits < 4 && text[at + digits] >= '0' &&
+               text[at + digits] <= '9') {
             value = value * 10 + (text[at + digits] - '0');
             ++digits;
         }
@@ -383,7 +429,7 @@ Task<> Play_game_menu::tell_failure(const char* key, Error error) {
 }
 
 void Play_game_menu::open_game_creation(Config::Players players) {
-    Node* next = load().switch_scene(*this, GAME_CREATION_MENU);
+    Node* next = load().switch_scene(*this, Game_creation_menu::SCENE);
     if (!next) {
         // Nowhere to go: the connection would only hold a place on the host.
         network().close_connection();
@@ -393,5 +439,6 @@ void Play_game_menu::open_game_creation(Config::Players players) {
 }
 
 void register_play_game_menu(Scene_registry& scenes) {
-    scenes.add(Play_game_menu::SCENE, {}, [](const Loaded_files&) { return std::make_unique<Play_game_menu>(); });
+    scenes.add(Play_game_menu::SCENE, {},
+               [](const Loaded_files&) { return std::make_unique<Play_game_menu>(); });
 }

@@ -19,11 +19,10 @@ class Scene_registry;
 class Play_game_menu : public Menu {
   public:
     static constexpr const char* SCENE = "ui/menu/play_game_menu";
-    static constexpr const char* GAME_CREATION_MENU = "ui/menu/game_creation_menu";
     static constexpr const char* SERVER_SECTION = "Server";
     static constexpr int DEFAULT_PORT = 27000;
     static constexpr const char* DEFAULT_ADDRESS = "127.0.0.1";
-    static constexpr Vector2 TILE_SIZE{330, 330};
+    static constexpr Vector2 TILE_SIZE{330, 490};
 
     Play_game_menu();
 

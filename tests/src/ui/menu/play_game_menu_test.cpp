@@ -8,8 +8,8 @@
 #include "engine/core/config_file.h"
 #include "engine/i18n/translation.h"
 #include "engine/net/enet_transport.h"
-#include "engine/resources/scene_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "network/net_harness.h"
@@ -23,13 +23,6 @@ namespace {
 
 using Players = Config::Players;
 
-// Builds without the game creation scene get a bare one, enough to see what the menu hands it.
-void ensure_creation_scene(App& app) {
-    if (app.scenes().find(Play_game_menu::GAME_CREATION_MENU)) return;
-    app.scenes().add(Play_game_menu::GAME_CREATION_MENU, {},
-                     [](const Loaded_files&) { return std::make_unique<Game_creation_menu>(); });
-}
-
 template <class T>
 T* shown(App& app) {
     T* found = nullptr;
@@ -42,7 +35,6 @@ T* shown(App& app) {
 
 Play_game_menu& open_play_menu(App& app) {
     App::Scope scope(app);
-    ensure_creation_scene(app);
     load().open_main_scene(Play_game_menu::SCENE);
     Play_game_menu* menu = shown<Play_game_menu>(app);
     EXPECT_NE(menu, nullptr);
@@ -83,7 +75,9 @@ class Play_game_menu_test : public Ui_test {
     Play_game_menu& open() {
         test.reset();
         start();
-        return open_play_menu(app());
+        Play_game_menu& menu = open_play_menu(app());
+        step();  // laid out, to be clicked
+        return menu;
     }
     Game_creation_menu* creation() { return shown<Game_creation_menu>(app()); }
 };
@@ -141,21 +135,41 @@ TEST_F(Play_game_menu_test, ABadAddressOrPortIsToldAndConnectsNothing) {
     };
     const std::vector<Row> rows = {
         // Ports, for both buttons.
-        {false, "", "0"}, {false, "", "65536"}, {false, "", "-1"}, {false, "", "+80"}, {false, "", " 80"},
-        {false, "", "80 "}, {false, "", ""}, {false, "", "99999999999999999999"}, {false, "", "8o8"},
-        {false, "", "80.5"}, {true, "127.0.0.1", "0"}, {true, "127.0.0.1", "70000"},
+        {false, "", "0"},
+        {false, "", "65536"},
+        {false, "", "-1"},
+        {false, "", "+80"},
+        {false, "", " 80"},
+        {false, "", "80 "},
+        {false, "", ""},
+        {false, "", "99999999999999999999"},
+        {false, "", "8o8"},
+        {false, "", "80.5"},
+        {true, "127.0.0.1", "0"},
+        {true, "127.0.0.1", "70000"},
         // Addresses.
-        {true, "256.1.1.1", "27000"}, {true, "1.2.3", "27000"}, {true, "1.2.3.4.5", "27000"},
-        {true, "1.2.3.4 ", "27000"}, {true, " 1.2.3.4", "27000"}, {true, "a.b.c.d", "27000"},
-        {true, "0.0.0.0", "27000"}, {true, "255.255.255.255", "27000"}, {true, "1..2.3", "27000"},
-        {true, "", "27000"}, {true, "1.2.3.", "27000"}, {true, ".1.2.3", "27000"}, {true, "+1.2.3.4", "27000"},
-        {true, "1.2.3.4x", "27000"}, {true, "01.2.3.4", "27000"}, {true, "1.2.3.1000", "27000"},
+        {true, "256.1.1.1", "27000"},
+        {true, "1.2.3", "27000"},
+        {true, "1.2.3.4.5", "27000"},
+        {true, "1.2.3.4 ", "27000"},
+        {true, " 1.2.3.4", "27000"},
+        {true, "a.b.c.d", "27000"},
+        {true, "0.0.0.0", "27000"},
+        {true, "255.255.255.255", "27000"},
+        {true, "1..2.3", "27000"},
+        {true, "", "27000"},
+        {true, "1.2.3.", "27000"},
+        {true, ".1.2.3", "27000"},
+        {true, "+1.2.3.4", "27000"},
+        {true, "1.2.3.4x", "27000"},
+        {true, "01.2.3.4", "27000"},
+        {true, "1.2.3.1000", "27000"},
         {true, "localhost", "27000"},
     };
     Play_game_menu& menu = open();
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.join ? "join " : "host ") + "\"" + row.address + "\" port \"" + row.port +
-                     "\"");
+        SCOPED_TRACE(std::string(row.join ? "join " : "host ") + "\"" + row.address + "\" port \"" +
+                     row.port + "\"");
         menu.host_port.set_text(row.port);
         menu.join_port.set_text(row.port);
         menu.join_address.set_text(row.address);
@@ -218,7 +232,7 @@ TEST_F(Play_game_menu_test, HostingOnAPortInUseIsToldAndStays) {
               with_reason(app(), "CANT_HOST", error_text(Error::ERR_ALREADY_IN_USE)));
     EXPECT_EQ(network().status(), Network::Status::NOT_CONNECTED);
     EXPECT_EQ(shown<Play_game_menu>(app()), &menu);
-    EXPECT_TRUE(server_setting(app(), "latest_hosted_port").is_nil());
+    EXPECT_TRUE(server_setting(app(), "latest_hosted_port").is_null());
 }
 
 // ---- Joining over the in-memory link ----
@@ -261,7 +275,8 @@ TEST_F(Play_game_menu_join, AGrantedJoinKeepsTheAddressAndPortAndOpensTheCreatio
     EXPECT_EQ(server_setting(guest, "latest_joined_port"), Variant(27015));
     ConfigFile read;
     read.load(guest.config().data_dir() / Config::CONFIG_FILE_NAME, 0);
-    EXPECT_EQ(read.get_value(Play_game_menu::SERVER_SECTION, "latest_joined_address"), Variant("192.168.1.20"));
+    EXPECT_EQ(read.get_value(Play_game_menu::SERVER_SECTION, "latest_joined_address"),
+              Variant("192.168.1.20"));
 }
 
 TEST_F(Play_game_menu_join, ARefusedJoinTellsTheHostsReasonAndStays) {
@@ -276,7 +291,7 @@ TEST_F(Play_game_menu_join, ARefusedJoinTellsTheHostsReasonAndStays) {
     EXPECT_NE(told.find("The host plays version 4 and you play version 5."), std::string::npos) << told;
     EXPECT_EQ(net.network(GUEST).status(), Network::Status::NOT_CONNECTED);
     EXPECT_EQ(shown<Play_game_menu>(net.app(GUEST)), &menu);
-    EXPECT_TRUE(server_setting(net.app(GUEST), "latest_joined_address").is_nil());
+    EXPECT_TRUE(server_setting(net.app(GUEST), "latest_joined_address").is_null());
 }
 
 TEST_F(Play_game_menu_join, CancellingOnesOwnJoinIsNoFailure) {
