@@ -1,5 +1,6 @@
-// The start of a solo game: from the release of OK on the game creation screen, whose preloads are through
-// as after a moment of reading it, to the end of the recess's first frame, stepped and drawn.
+// The start of a solo game: from the release of OK on the game creation screen to the end of the recess's
+// first frame, stepped and drawn. OK comes once the screen's preloads are through, as after a moment of
+// reading it (argument 1), or in the screen's first frame (argument 0).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -37,10 +38,12 @@ void BM_solo_start(benchmark::State& state) {
             break;
         }
         creation->init(Config::Players::SOLO);
-        for (int frame = 0; frame < 30; ++frame)
+        if (state.range(0) == 1) {
+            for (int frame = 0; frame < 30; ++frame)
+                app.step();
+            app.loader().wait_idle();
             app.step();
-        app.loader().wait_idle();
-        app.step();
+        }
         // The button is pressed in one frame and acts on its release, in the next.
         const Vector2 at = creation->ok_button.get_global_transform().xform(creation->ok_button.size / 2);
         Input_event click = Input_event::mouse_button(SDL_BUTTON_LEFT, true);
@@ -65,6 +68,6 @@ void BM_solo_start(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_solo_start)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_solo_start)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
