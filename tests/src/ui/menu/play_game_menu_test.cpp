@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/config_file.h"
@@ -123,6 +124,47 @@ TEST_F(Play_game_menu_test, FieldsStartFromTheLastGamesOrTheDefaults) {
     EXPECT_EQ(menu.host_port.get_text(), "4000");
     EXPECT_EQ(menu.join_port.get_text(), "4001");
     EXPECT_EQ(menu.join_address.get_text(), "10.0.0.7");
+}
+
+TEST_F(Play_game_menu_test, PhonesHaveNoSplitScreenAndAWayToClearTheAddress) {
+    test.reset();
+    start();
+    config().mobile = true;
+    Play_game_menu& menu = open_play_menu(app());
+    step();
+    EXPECT_FALSE(menu.splitscreen_tile.visible);
+    ASSERT_TRUE(menu.clear_address.visible);
+    click(menu.clear_address);
+    EXPECT_EQ(menu.join_address.get_text(), "");
+}
+
+// A store that answers at once and makes no lobby, as when its player cancels.
+class Cancelled_store : public Platform {
+  public:
+    std::string id() const override { return "steam"; }
+    Task<bool> host(Node&) override { co_return false; }
+    Task<Dictionary> join_dialog(Node&) override { co_return Dictionary{{"ok", false}}; }
+};
+
+TEST_F(Play_game_menu_test, TheStoresButtonsShowForItAndItsCancelsStaySilent) {
+    test.reset();
+    start();
+    Cancelled_store store;
+    Platform* own = std::exchange(config().platform, &store);
+    Play_game_menu& menu = open_play_menu(app());
+    step();
+    EXPECT_TRUE(menu.host_store.visible);
+    EXPECT_TRUE(menu.join_store.visible);
+    for (Button* button : {&menu.host_store, &menu.join_store}) {
+        SCOPED_TRACE(button->name());
+        config().use_default_network = true;  // the store's buttons turn it off
+        click(*button);
+        EXPECT_EQ(open_dialog(menu), nullptr) << message_of(open_dialog(menu));
+        EXPECT_EQ(network().status(), Network::Status::NOT_CONNECTED);
+        EXPECT_FALSE(config().use_default_network);
+        EXPECT_EQ(shown<Play_game_menu>(app()), &menu);
+    }
+    config().platform = own;
 }
 
 // ---- What a player types ----
