@@ -65,7 +65,8 @@ constexpr double ICON_SCALE = 0.6;
 constexpr double ICON_SIDE = 150 * ICON_SCALE;
 constexpr double DESCRIPTION_TOP = 70;
 constexpr int DESCRIPTION_FONT_SIZE = 22;
-constexpr double OPTIONS_TOP = DESCRIPTION_TOP + ICON_SIDE + 16;
+constexpr double DESCRIPTION_HEIGHT = 112;  // four lines
+constexpr double OPTIONS_TOP = DESCRIPTION_TOP + DESCRIPTION_HEIGHT + 6;
 constexpr double DESCRIPTION_2_HEIGHT = 60;
 
 Pimlet_body& add_preview_body(Node2D& preview, std::string name) {
@@ -176,11 +177,11 @@ Game_creation_menu::Game_creation_menu()
       mode_list(right_page.emplace_child<OptionButton>("Mode_list")),
       mode_label(add_text(right_page, "Mode_label", {})),
       mode_icon(right_page.emplace_child<Sprite2D>("Mode_icon")),
-      description(
-          add_description(right_page, "Description",
-                          {{ICON_SIDE + 20, DESCRIPTION_TOP}, {OPTIONS_WIDTH - ICON_SIDE - 20, 160}})),
+      description(add_description(
+          right_page, "Description",
+          {{ICON_SIDE + 16, DESCRIPTION_TOP}, {OPTIONS_WIDTH - ICON_SIDE - 16, DESCRIPTION_HEIGHT}})),
       description_2(add_description(right_page, "Description_2",
-                                    {{0, DESCRIPTION_TOP + ICON_SIDE + 10}, {OPTIONS_WIDTH, 80}})),
+                                    {{0, OPTIONS_TOP}, {OPTIONS_WIDTH, DESCRIPTION_2_HEIGHT}})),
       options_box(right_page.emplace_child<VBoxContainer>("Mode_options")),
       ok_button(add_page_button(left_page, "Ok", tr("OK"), PAGE_WIDTH - PAGE_BUTTON.x - 40)),
       back_button(add_page_button(left_page, "Back", tr("BACK"), 40)),
