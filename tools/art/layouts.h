@@ -237,6 +237,18 @@ inline constexpr Rect hover{160, 0, 160, 160};
 inline constexpr Rect pressed{320, 0, 160, 160};
 }  // namespace support_button
 
+// The play menu's tiles: one picture for each way to play.
+namespace play_icons {
+inline constexpr Picture picture{"assets/ui/play_icons.png", 800, 200};
+inline constexpr int cell = 200;
+inline constexpr Rect solo{0, 0, cell, cell};
+inline constexpr Rect duo{200, 0, cell, cell};
+inline constexpr Rect host{400, 0, cell, cell};
+inline constexpr Rect join{600, 0, cell, cell};
+inline constexpr std::array<Named_rect, 4> regions{
+    {{"solo", solo}, {"duo", duo}, {"host", host}, {"join", join}}};
+}  // namespace play_icons
+
 // The collectible cards. Frames on the card sheet and inner areas on their own sheet share the card's
 // cell and are cut by x: standard face, special face, back (frames only). Standard frames and every inner
 // area are drawn light for the card's tints; the special frame and the back keep their own colours.
@@ -1177,6 +1189,7 @@ inline constexpr std::array all_pictures{
     title_icons::picture,
     mode_icons::picture,
     support_button::picture,
+    play_icons::picture,
     cards::sheet,
     cards::inside_sheet,
     cards::pictures,

@@ -39,6 +39,7 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {title_icons::picture, draw_title_icons},
     {mode_icons::picture, draw_mode_icons},
     {support_button::picture, draw_support_button},
+    {play_icons::picture, draw_play_icons},
     {cards::sheet, draw_card_sheet},
     {cards::inside_sheet, draw_card_insides},
     {cards::pictures, draw_wobbloids},
@@ -152,6 +153,8 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
         cells.insert(cells.end(), hud::regions.begin(), hud::regions.end());
         return cells;
     }
+    if (picture.path == play_icons::picture.path)
+        return {play_icons::regions.begin(), play_icons::regions.end()};
     if (picture.path == bars::picture.path) return {bars::regions.begin(), bars::regions.end()};
     if (picture.path == teleport::picture.path) return {teleport::regions.begin(), teleport::regions.end()};
     if (picture.path == equipment::hints::picture.path) return named(equipment::hints::parts);
