@@ -212,6 +212,23 @@ constexpr Rect achievement(int index) {
 }
 }  // namespace title_icons
 
+// The game modes' icons in the game creation menu, each 150 pixels square where its options panel
+// reads it; the rest of the sheet is empty.
+namespace mode_icons {
+inline constexpr Picture picture{"assets/ui/mode_icons.png", 1350, 1300};
+inline constexpr int side = 150;
+inline constexpr std::array<Named_rect, 8> icons{{
+    {"default", {1200, 0, side, side}},
+    {"tag", {1200, 150, side, side}},
+    {"family_tag", {1200, 300, side, side}},
+    {"freeze_tag", {1200, 450, side, side}},
+    {"bulldog", {1200, 600, side, side}},
+    {"bulldog_fr", {1200, 750, side, side}},
+    {"team", {500, 1000, side, side}},
+    {"cfs", {500, 1150, side, side}},
+}};
+}  // namespace mode_icons
+
 // The main menu's support button: normal, hovered and pressed side by side.
 namespace support_button {
 inline constexpr Picture picture{"assets/ui/support_button.png", 480, 160};
@@ -1170,6 +1187,7 @@ inline constexpr std::array all_pictures{
     cursors::all[4].picture,
     input_icons::picture,
     title_icons::picture,
+    mode_icons::picture,
     support_button::picture,
     play_icons::picture,
     cards::sheet,

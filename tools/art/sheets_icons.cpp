@@ -82,6 +82,30 @@ void draw_title_icons(cairo_t* cr) {
     }
 }
 
+void draw_mode_icons(cairo_t* cr) {
+    struct Look {
+        Hue hue;
+        std::string_view symbol;
+    };
+    // In the order of mode_icons::icons: recess, the three tags, bulldog twice, team, chicken-fox-snake.
+    constexpr std::array<Look, mode_icons::icons.size()> looks{{{YELLOW, "\u2600"},
+                                                                {ORANGE, "\u261e"},
+                                                                {PINK, "\u2665"},
+                                                                {BLUE, "\u2744"},
+                                                                {RED, "\u2620"},
+                                                                {RED, "\u2620"},
+                                                                {GREEN, "\u2691"},
+                                                                {PURPLE, "\u2042"}}};
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const Rect r = mode_icons::icons[i].rect;
+        rounded_rect(cr, r.x + 8, r.y + 8, r.w - 16, r.h - 16, 26);
+        fill_outlined(cr, light(looks[i].hue));
+        ellipse(cr, r.x + r.w / 2.0, r.y + r.h / 2.0, 46, 46);
+        fill_outlined(cr, bright(looks[i].hue), 3);
+        glyph(cr, looks[i].symbol, r.x + r.w / 2.0, r.y + r.h / 2.0, 58, outline_colour);
+    }
+}
+
 void draw_support_button(cairo_t* cr) {
     constexpr std::array<Rect, 3> states{support_button::normal, support_button::hover,
                                          support_button::pressed};

@@ -23,6 +23,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/list_controls.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/theme.h"
 #include "games/default/default_game_options.h"
 #include "games/game.h"
 #include "network/client.h"
@@ -32,6 +33,7 @@
 #include "pimlet/pimlet_skin.h"
 #include "pimlet/titles.h"
 #include "platform/platform.h"
+#include "tools/art/layouts.h"
 #include "ui/dialog.h"
 #include "ui/music.h"
 #include "utils/input_actions.h"
@@ -51,8 +53,8 @@ constexpr double COLUMNS_TOP = 80;
 constexpr double COLUMN_WIDTH = 390;
 constexpr double NAME_WIDTH = 340;
 constexpr double SKIN_TOP = 104;
-constexpr Vector2 SKIN_BUTTON{240, 280};
-constexpr double CONTROLS_TOP = 396;
+constexpr Vector2 SKIN_BUTTON{240, 310};
+constexpr double CONTROLS_TOP = 430;
 constexpr double FEET_MARGIN = 20;  // from the skin button's bottom
 constexpr double BUTTONS_TOP = 610;
 constexpr Vector2 PAGE_BUTTON{300, 76};
@@ -63,7 +65,8 @@ constexpr double ICON_SCALE = 0.6;
 constexpr double ICON_SIDE = 150 * ICON_SCALE;
 constexpr double DESCRIPTION_TOP = 70;
 constexpr int DESCRIPTION_FONT_SIZE = 22;
-constexpr double OPTIONS_TOP = DESCRIPTION_TOP + ICON_SIDE + 16;
+constexpr double DESCRIPTION_HEIGHT = 112;  // four lines
+constexpr double OPTIONS_TOP = DESCRIPTION_TOP + DESCRIPTION_HEIGHT + 6;
 constexpr double DESCRIPTION_2_HEIGHT = 60;
 
 Pimlet_body& add_preview_body(Node2D& preview, std::string name) {
@@ -174,11 +177,11 @@ Game_creation_menu::Game_creation_menu()
       mode_list(right_page.emplace_child<OptionButton>("Mode_list")),
       mode_label(add_text(right_page, "Mode_label", {})),
       mode_icon(right_page.emplace_child<Sprite2D>("Mode_icon")),
-      description(
-          add_description(right_page, "Description",
-                          {{ICON_SIDE + 20, DESCRIPTION_TOP}, {OPTIONS_WIDTH - ICON_SIDE - 20, 160}})),
+      description(add_description(
+          right_page, "Description",
+          {{ICON_SIDE + 16, DESCRIPTION_TOP}, {OPTIONS_WIDTH - ICON_SIDE - 16, DESCRIPTION_HEIGHT}})),
       description_2(add_description(right_page, "Description_2",
-                                    {{0, DESCRIPTION_TOP + ICON_SIDE + 10}, {OPTIONS_WIDTH, 80}})),
+                                    {{0, OPTIONS_TOP}, {OPTIONS_WIDTH, DESCRIPTION_2_HEIGHT}})),
       options_box(right_page.emplace_child<VBoxContainer>("Mode_options")),
       ok_button(add_page_button(left_page, "Ok", tr("OK"), PAGE_WIDTH - PAGE_BUTTON.x - 40)),
       back_button(add_page_button(left_page, "Back", tr("BACK"), 40)),
@@ -193,6 +196,7 @@ Game_creation_menu::Game_creation_menu()
     mode_label.autowrap = false;
     mode_label.set_rect({{0, 10}, {OPTIONS_WIDTH, 50}});
     mode_label.visible = false;
+    mode_icon.texture = std::string(art::mode_icons::picture.path);
     mode_icon.centered = false;
     mode_icon.region_enabled = true;
     mode_icon.position = {0, DESCRIPTION_TOP};
@@ -220,7 +224,7 @@ Game_creation_menu::Game_creation_menu()
             if (fitted != typed) field->set_text(std::move(fitted));
         });
     update_timer.timeout.connect(*this, [this] { send_peer(); });
-    init(Players::SOLO);
+    lay_out();
 }
 
 Game_creation_menu::~Game_creation_menu() = default;
@@ -229,6 +233,21 @@ void Game_creation_menu::ready() {
     network().server_disconnected.connect(*this, [this] { _on_server_disconnected(); });
     load().load_background(PLAY_GAME_MENU);
     menu_set_up();
+    if (theme) {
+        if (const Style_box_flat* focus = theme->stylebox("Button", "focus")) {
+            Style_box_flat filled = *focus;
+            filled.bg_color = config().button_hover_color;
+            for (Button* skin : {&skin_button, &skin_button_2})
+                skin->add_theme_stylebox_override("focus", filled);
+        }
+        // OK stands out: lit at rest, pressed under the pointer.
+        const Style_box_flat* hover = theme->stylebox("Button", "hover");
+        const Style_box_flat* pressed = theme->stylebox("Button", "pressed");
+        if (hover && pressed) {
+            ok_button.add_theme_stylebox_override("normal", *hover);
+            ok_button.add_theme_stylebox_override("hover", *pressed);
+        }
+    }
     network().peers_changed.connect(*this, [this] { _on_peers_changed(); });
     client().all_players_ready.connect(*this, [this] { _on_all_players_ready(); });
     for (Pimlet_body* preview_body : {&body, &body_2}) {
@@ -330,6 +349,23 @@ std::string Game_creation_menu::default_name(bool second) {
 
 void Game_creation_menu::init(Players chosen) {
     players = chosen;
+    lay_out();
+    const bool online = players == Players::NETWORK;
+    const bool guest = online && !network().is_server();
+    mode_list.visible = !guest;
+    mode_label.visible = guest;
+    if (guest) select_entry(mode_list.get_selected());
+    const std::string latest = config().file.get_value("Mode", "latest", Variant("default")).as_text();
+    const auto found = std::find(modes_.begin(), modes_.end(), latest);
+    const int entry = found == modes_.end() ? 0 : static_cast<int>(found - modes_.begin());
+    mode_list.select(entry);
+    select_entry(entry);
+    title.text = tr(Config::players_name(players));
+    // A guest may have the host's record already.
+    if (online) _on_peers_changed();
+}
+
+void Game_creation_menu::lay_out() {
     const bool duo = players == Players::DUO;
     const bool online = players == Players::NETWORK;
     column_2.visible = duo;
@@ -360,18 +396,6 @@ void Game_creation_menu::init(Players chosen) {
     } else {
         name_label.text = tr("NAME");
     }
-    const bool guest = online && !network().is_server();
-    mode_list.visible = !guest;
-    mode_label.visible = guest;
-    if (guest) select_entry(mode_list.get_selected());
-    const std::string latest = config().file.get_value("Mode", "latest", Variant("default")).as_text();
-    const auto found = std::find(modes_.begin(), modes_.end(), latest);
-    const int entry = found == modes_.end() ? 0 : static_cast<int>(found - modes_.begin());
-    mode_list.select(entry);
-    select_entry(entry);
-    title.text = tr(Config::players_name(players));
-    // A guest may have the host's record already.
-    if (online) _on_peers_changed();
 }
 
 Pimlet_body& Game_creation_menu::body_of(int player) const {
