@@ -25,6 +25,7 @@
 #include "pimlet/titles.h"
 #include "platform/platform.h"
 #include "ui/dialog.h"
+#include "ui/menu/lobby.h"
 #include "ui/music.h"
 #include "utils/input_info.h"
 #include "utils/load.h"
@@ -150,6 +151,7 @@ Game_creation_menu::Game_creation_menu()
       update_timer(Utils::add_timer(*this, UPDATE_PERIOD, false)) {
     title.set_rect({{0, 0}, {PAGE_WIDTH, 80}});
     lobby_place.visible = false;
+    lobby_place.emplace_child<Lobby>();
     ip_label.autowrap = false;
     ip_label.set_rect({{0, 660}, {PAGE_WIDTH, 40}});
     ip_label.horizontal_alignment = Horizontal_alignment::CENTER;
@@ -234,6 +236,7 @@ void Game_creation_menu::init(Players chosen) {
     column_2.visible = duo;
     controls_button.visible = duo;
     lobby_place.visible = online;
+    if (online) _on_peers_changed();
     const double scale = players == Players::SOLO ? PREVIEW_SCALE * SOLO_ENLARGEMENT : PREVIEW_SCALE;
     const Vector2 button_size = players == Players::SOLO ? SKIN_BUTTON * SOLO_ENLARGEMENT : SKIN_BUTTON;
     for (Button* button : {&skin_button, &skin_button_2}) {
@@ -416,7 +419,11 @@ void Game_creation_menu::_on_skin_pressed(int player) {
     skin_changed.emit();
 }
 
-void Game_creation_menu::_on_peers_changed() {}
+void Game_creation_menu::_on_peers_changed() {
+    Lobby& lobby = *lobby_place.get_node_as<Lobby>("Lobby");
+    lobby.refresh(network().peers(), network().its_id());
+    back_button.text = Lobby::back_text(lobby.crowded());
+}
 
 void Game_creation_menu::_on_all_players_ready() {
     if (leaving_) return;
