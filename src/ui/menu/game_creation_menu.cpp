@@ -1,10 +1,18 @@
 #include "ui/menu/game_creation_menu.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 
 #include "app.h"
 #include "engine/i18n/translation.h"
+#include "engine/input/input.h"
+#include "engine/net/transport.h"
 #include "engine/resources/scene_registry.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/sprite2d.h"
@@ -27,26 +35,37 @@
 #include "ui/dialog.h"
 #include "ui/menu/lobby.h"
 #include "ui/music.h"
+#include "utils/input_actions.h"
 #include "utils/input_info.h"
 #include "utils/load.h"
 #include "utils/utils.h"
 
 namespace {
 
-// Left page: the title, then one column per local player (or the player's column beside the lobby).
+constexpr const char* SKINS = "Pimlet_skins";
+
+// Left page: the title, then one column per local player (online, the player's column beside the
+// lobby), and the screen's buttons at the bottom.
 constexpr double PAGE_WIDTH = 780;
-constexpr double COLUMNS_TOP = 90;
+constexpr double PAGE_HEIGHT = 700;
+constexpr double COLUMNS_TOP = 80;
 constexpr double COLUMN_WIDTH = 390;
 constexpr double NAME_WIDTH = 340;
-constexpr Vector2 SKIN_BUTTON{260, 330};
-constexpr double FEET_MARGIN = 24;  // from the skin button's bottom
-// Right page.
-constexpr double MODE_LIST_WIDTH = 460;
-constexpr double ICON_SIDE = 150;
-constexpr double DESCRIPTION_TOP = 80;
-constexpr double OPTIONS_TOP = 320;
-constexpr double BUTTONS_TOP = 620;
+constexpr double SKIN_TOP = 104;
+constexpr Vector2 SKIN_BUTTON{240, 280};
+constexpr double CONTROLS_TOP = 396;
+constexpr double FEET_MARGIN = 20;  // from the skin button's bottom
+constexpr double BUTTONS_TOP = 610;
 constexpr Vector2 PAGE_BUTTON{300, 76};
+// Right page: the mode list, the icon with the description beside it, then the mode's panel, which
+// takes what is left of the page.
+constexpr double MODE_LIST_WIDTH = 460;
+constexpr double ICON_SCALE = 0.6;
+constexpr double ICON_SIDE = 150 * ICON_SCALE;
+constexpr double DESCRIPTION_TOP = 70;
+constexpr int DESCRIPTION_FONT_SIZE = 22;
+constexpr double OPTIONS_TOP = DESCRIPTION_TOP + ICON_SIDE + 16;
+constexpr double DESCRIPTION_2_HEIGHT = 60;
 
 Pimlet_body& add_preview_body(Node2D& preview, std::string name) {
     auto& body = preview.emplace_child<Pimlet_body>(std::move(name));
@@ -65,14 +84,14 @@ Label& add_name_label(Control& column) {
     Label& label = Menu::add_text(column, "Name_label", tr("NAME"));
     label.autowrap = false;
     label.horizontal_alignment = Horizontal_alignment::CENTER;
-    label.set_rect({{0, 0}, {COLUMN_WIDTH, 40}});
+    label.set_rect({{0, 0}, {COLUMN_WIDTH, 36}});
     return label;
 }
 
 LineEdit& add_name_field(Control& column) {
     auto& field = column.emplace_child<LineEdit>("Name");
     field.focus_mode = Focus_mode::ALL;
-    field.set_rect({{(COLUMN_WIDTH - NAME_WIDTH) / 2, 48}, {NAME_WIDTH, 56}});
+    field.set_rect({{(COLUMN_WIDTH - NAME_WIDTH) / 2, 40}, {NAME_WIDTH, 52}});
     return field;
 }
 
@@ -85,7 +104,7 @@ Button& add_skin_button(Control& column) {
 Button& add_controls_button(Control& column) {
     Button& button = Menu::add_button(column, "Controls", Utils::to_upper(tr("CONTROLS")));
     button.custom_minimum_size = {};
-    button.set_rect({{(COLUMN_WIDTH - NAME_WIDTH) / 2, 540}, {NAME_WIDTH, 70}});
+    button.set_rect({{(COLUMN_WIDTH - NAME_WIDTH) / 2, CONTROLS_TOP}, {NAME_WIDTH, 64}});
     return button;
 }
 
@@ -98,6 +117,7 @@ RichTextLabel& add_description(Control& page, std::string name, Rect2 rect) {
     auto& label = page.emplace_child<RichTextLabel>(std::move(name));
     label.set_rect(rect);
     label.mouse_filter = Mouse_filter::IGNORE;
+    label.add_theme_font_size_override("font_size", DESCRIPTION_FONT_SIZE);
     return label;
 }
 
@@ -106,6 +126,21 @@ Button& add_page_button(Control& page, std::string name, std::string text, doubl
     button.custom_minimum_size = {};
     button.set_rect({{x, BUTTONS_TOP}, PAGE_BUTTON});
     return button;
+}
+
+// Every IPv4 address of this machine's interfaces.
+std::vector<std::string> local_ipv4_addresses() {
+    std::vector<std::string> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text)) out.emplace_back(text);
+    }
+    freeifaddrs(list);
+    return out;
 }
 
 Dictionary decoded_options(const Variant& stored) {
@@ -135,7 +170,7 @@ Game_creation_menu::Game_creation_menu()
       preview_2(add_preview(skin_button_2, "Preview_2")),
       body(add_preview_body(preview, "Body")),
       body_2(add_preview_body(preview_2, "Body_2")),
-      lobby_place(add_box(left_page, "Lobby", {{0, 0}, {PAGE_WIDTH, 700}})),
+      lobby_place(add_box(left_page, "Lobby", {{0, 0}, {PAGE_WIDTH, PAGE_HEIGHT}})),
       ip_label(add_text(left_page, "Ip", {})),
       mode_list(right_page.emplace_child<OptionButton>("Mode_list")),
       mode_label(add_text(right_page, "Mode_label", {})),
@@ -146,8 +181,8 @@ Game_creation_menu::Game_creation_menu()
       description_2(add_description(right_page, "Description_2",
                                     {{0, DESCRIPTION_TOP + ICON_SIDE + 10}, {OPTIONS_WIDTH, 80}})),
       options_box(right_page.emplace_child<VBoxContainer>("Mode_options")),
-      ok_button(add_page_button(right_page, "Ok", tr("OK"), OPTIONS_WIDTH - PAGE_BUTTON.x)),
-      back_button(add_page_button(right_page, "Back", tr("BACK"), 0)),
+      ok_button(add_page_button(left_page, "Ok", tr("OK"), PAGE_WIDTH - PAGE_BUTTON.x - 40)),
+      back_button(add_page_button(left_page, "Back", tr("BACK"), 40)),
       update_timer(Utils::add_timer(*this, UPDATE_PERIOD, false)) {
     title.set_rect({{0, 0}, {PAGE_WIDTH, 80}});
     lobby_place.visible = false;
@@ -163,9 +198,10 @@ Game_creation_menu::Game_creation_menu()
     mode_icon.centered = false;
     mode_icon.region_enabled = true;
     mode_icon.position = {0, DESCRIPTION_TOP};
+    mode_icon.scale = {ICON_SCALE, ICON_SCALE};
     mode_icon.visible = false;
     options_box.position = {0, OPTIONS_TOP};
-    options_box.size = {OPTIONS_WIDTH, BUTTONS_TOP - OPTIONS_TOP};
+    options_box.size = {OPTIONS_WIDTH, PAGE_HEIGHT - OPTIONS_TOP};
     options_box.custom_minimum_size.x = OPTIONS_WIDTH;
     for (Node2D* shown : {&preview, &preview_2})
         shown->scale = {PREVIEW_SCALE, PREVIEW_SCALE};
@@ -211,22 +247,87 @@ void Game_creation_menu::ready() {
     body_2.update_position("D", "L", true);
     for (const std::string& mode : modes_)
         mode_list.add_item(tr(Utils::to_upper(mode)));
+    if (network().transport() && !network().is_offline() && config().use_default_network)
+        ip_label.text = ip_line(local_ipv4_addresses());
     init_drawing_l("customization");
     init_drawing_r("customization");
     mode_list.grab_focus();
     update_timer.start();
 }
 
+void Game_creation_menu::process(double) {
+    if (!config().release && App::current().input().is_action_just_pressed(input_actions::DEBUG_TEST))
+        refresh_lobby();
+}
+
 void Game_creation_menu::set_up_players() {
     ConfigFile& file = config().file;
-    const Platform* platform = config().platform;
-    auto default_name = [platform](bool second) {
-        return platform ? platform->default_name(second) : std::string();
-    };
+    migrate_old_players(file);
+    if (!file.has_section("Players")) {
+        for (int player : {1, 2}) {
+            file.set_value(SKINS, std::to_string(player - 1), Variant(random_look()));
+            file.set_value("Players", skin_key_of(player), Variant(player - 1));
+        }
+    }
+    for (int player : {1, 2})
+        load_skin(player, stored_look(file, player));
     name_field.set_text(
         fit_name(file.get_value("Players", "first_name", Variant(default_name(false))).as_text()));
     name_field_2.set_text(
         fit_name(file.get_value("Players", "second_name", Variant(default_name(true))).as_text()));
+}
+
+void Game_creation_menu::migrate_old_players(ConfigFile& file) {
+    if (!file.has_section("Pimlet")) return;
+    struct Old {
+        const char* section;
+        const char* name_key;
+        int player;
+    };
+    for (const Old& old : {Old{"Pimlet", "first_name", 1}, Old{"Pimlet2", "second_name", 2}}) {
+        const std::string key = std::to_string(old.player - 1);
+        if (file.has_section(old.section)) {
+            file.set_value("Players", old.name_key, file.get_value(old.section, "name"));
+            file.set_value("Players", skin_key_of(old.player), Variant(old.player - 1));
+            file.set_value(SKINS, key, file.get_value(old.section, "skin"));
+            file.erase_section(old.section);
+        } else {
+            file.set_value(SKINS, key, Variant(random_look()));
+            file.set_value("Players", old.name_key, Variant(default_name(old.player == 2)));
+            file.set_value("Players", skin_key_of(old.player), Variant(old.player - 1));
+        }
+    }
+}
+
+Array Game_creation_menu::stored_look(ConfigFile& file, int player) {
+    const Variant key = file.get_value("Players", skin_key_of(player));
+    if (key.is_int()) {
+        const Variant look = file.get_value(SKINS, std::to_string(key.as_int()));
+        if (look.is_array() && Pimlet_skin::is_valid_array(look)) return look.as_array();
+    }
+    // Nothing usable under that key: a fresh look under a key of its own, so no other look is lost.
+    int free = 0;
+    while (file.has_section_key(SKINS, std::to_string(free)))
+        ++free;
+    Array fresh = random_look();
+    file.set_value(SKINS, std::to_string(free), Variant(fresh));
+    file.set_value("Players", skin_key_of(player), Variant(free));
+    return fresh;
+}
+
+const char* Game_creation_menu::skin_key_of(int player) {
+    return player == 2 ? "second_skin" : "first_skin";
+}
+
+Array Game_creation_menu::random_look() {
+    Pimlet_skin look;
+    look.random_init();
+    return look.to_array();
+}
+
+std::string Game_creation_menu::default_name(bool second) {
+    const Platform* platform = config().platform;
+    return platform ? platform->default_name(second) : std::string();
 }
 
 void Game_creation_menu::init(Players chosen) {
@@ -236,20 +337,22 @@ void Game_creation_menu::init(Players chosen) {
     column_2.visible = duo;
     controls_button.visible = duo;
     lobby_place.visible = online;
-    if (online) _on_peers_changed();
     const double scale = players == Players::SOLO ? PREVIEW_SCALE * SOLO_ENLARGEMENT : PREVIEW_SCALE;
     const Vector2 button_size = players == Players::SOLO ? SKIN_BUTTON * SOLO_ENLARGEMENT : SKIN_BUTTON;
-    for (Button* button : {&skin_button, &skin_button_2}) {
-        button->set_rect({{(COLUMN_WIDTH - button_size.x) / 2, 116}, button_size});
-    }
+    for (Button* button : {&skin_button, &skin_button_2})
+        button->set_rect({{(COLUMN_WIDTH - button_size.x) / 2, SKIN_TOP}, button_size});
     for (Node2D* shown : {&preview, &preview_2}) {
         shown->scale = {scale, scale};
         shown->position = {button_size.x / 2, button_size.y - FEET_MARGIN};
     }
-    // Solo: the one column in the middle of the page; online: beside the lobby.
+    // Solo: the one column in the middle of the page; online: beside the lobby, over the buttons.
     const double first_x = duo ? 0 : online ? PAGE_WIDTH - COLUMN_WIDTH : (PAGE_WIDTH - COLUMN_WIDTH) / 2;
     column.position = {first_x, COLUMNS_TOP};
     title.set_rect(duo || online ? Rect2{{first_x, 0}, {COLUMN_WIDTH, 80}} : Rect2{{0, 0}, {PAGE_WIDTH, 80}});
+    const double buttons_x = online ? first_x + (COLUMN_WIDTH - PAGE_BUTTON.x) / 2 : 40;
+    ok_button.position = online ? Vector2{buttons_x, BUTTONS_TOP - PAGE_BUTTON.y - 16}
+                                : Vector2{PAGE_WIDTH - PAGE_BUTTON.x - 40, BUTTONS_TOP};
+    back_button.position = {buttons_x, BUTTONS_TOP};
     if (duo) {
         for (int player : {1, 2}) {
             Dictionary number;
@@ -259,7 +362,18 @@ void Game_creation_menu::init(Players chosen) {
     } else {
         name_label.text = tr("NAME");
     }
+    const bool guest = online && !network().is_server();
+    mode_list.visible = !guest;
+    mode_label.visible = guest;
+    if (guest) select_entry(mode_list.get_selected());
+    const std::string latest = config().file.get_value("Mode", "latest", Variant("default")).as_text();
+    const auto found = std::find(modes_.begin(), modes_.end(), latest);
+    const int entry = found == modes_.end() ? 0 : static_cast<int>(found - modes_.begin());
+    mode_list.select(entry);
+    select_entry(entry);
     title.text = tr(Config::players_name(players));
+    // A guest may have the host's record already.
+    if (online) _on_peers_changed();
 }
 
 Pimlet_body& Game_creation_menu::body_of(int player) const {
@@ -303,7 +417,7 @@ void Game_creation_menu::remove_panel() {
 Default_game_options* Game_creation_menu::select_mode(const std::string& mode) {
     remove_panel();
     // A wider panel shown before must not leave the box wider.
-    options_box.set_size({OPTIONS_WIDTH, BUTTONS_TOP - OPTIONS_TOP});
+    options_box.set_size({OPTIONS_WIDTH, PAGE_HEIGHT - OPTIONS_TOP});
     std::unique_ptr<Node> built = load().instance(Config::mode_options_path(mode));
     auto* made = dynamic_cast<Default_game_options*>(built.get());
     if (!made) return nullptr;
@@ -311,10 +425,28 @@ Default_game_options* Game_creation_menu::select_mode(const std::string& mode) {
     std::unique_ptr<Default_game_options> owned(made);
     made->init(this, decoded_options(saved_options.get(Variant(mode))));
     mode_ = mode;
-    last_index_ = Config::game_mode_index(mode);
     panel = made;
     options_box.add_child(std::move(owned));
+    mode_icon.region_rect = made->icon_rect();
+    mode_icon.visible = true;
+
+    const std::string key = Utils::to_upper(mode);
+    mode_label.text = tr("GAME_MODE") + " " + tr(key);
+    load().load_background(Config::mode_scene_path(mode));
+    config().file.set_value("Mode", "latest", Variant(mode));
+    show_description(tr(key + "_DESCR"));
     return panel;
+}
+
+void Game_creation_menu::show_description(const std::string& text) {
+    description.set_text(text);
+    description_2.set_text({});
+    options_box.position.y = OPTIONS_TOP;
+    if (description.get_line_count() <= DESCRIPTION_LINES) return;
+    const size_t cut = markup_offset(text, description.get_line_start_character(DESCRIPTION_LINES));
+    description.set_text(text.substr(0, cut));
+    description_2.set_text(text.substr(cut));
+    options_box.position.y = OPTIONS_TOP + DESCRIPTION_2_HEIGHT;
 }
 
 void Game_creation_menu::select_entry(int entry) {
@@ -374,26 +506,24 @@ void Game_creation_menu::ready_online() {
     Dictionary achievements;
     for (const Variant& name : titles().save.achievements)
         achievements.set(name, Variant());
-    (void)server().update_peer_status(Peer::Status::READY, Variant(achievements), panel->values());
     ready_sent_ = true;
+    seen_ready_ = false;
+    (void)server().update_peer_status(Peer::Status::READY, Variant(achievements), panel->values());
     // A solo game has started inside the call.
     if (leaving_ || waiting_dialog) return;
-    start_task(wait_for_others());
-}
-
-Task<> Game_creation_menu::wait_for_others() {
-    const std::weak_ptr<const void> alive = life();
     Dialog& dialog = Dialog::create(*this);
     waiting_dialog = &dialog;
     dialog.add_message(tr("WAITING_PLAYERS"));
     dialog.remove_ok();
-    const bool ok = co_await dialog.ok();
-    if (alive.expired()) co_return;
-    if (waiting_dialog == &dialog) waiting_dialog = nullptr;
-    // Closed by the start or by a reset of this peer: nothing to report.
-    if (ok || leaving_ || !ready_sent_) co_return;
-    ready_sent_ = false;
-    (void)server().update_peer_status(Peer::Status::NOT_READY);
+    dialog.center();
+    dialog.done.connect(*this, [this, &dialog] {
+        if (waiting_dialog != &dialog) return;
+        waiting_dialog = nullptr;
+        dialog.close();
+        if (leaving_ || !dialog.was_canceled()) return;
+        ready_sent_ = seen_ready_ = false;
+        (void)server().update_peer_status(Peer::Status::NOT_READY);
+    });
 }
 
 void Game_creation_menu::close_waiting_dialog() {
@@ -413,13 +543,52 @@ void Game_creation_menu::_on_back_pressed() {
 }
 
 void Game_creation_menu::_on_skin_pressed(int player) {
+    // Until the skin selection exists: a new look for that player, keeping the attributes the options
+    // panel shares out.
+    ConfigFile& file = config().file;
     Pimlet_skin look;
     look.random_init();
-    load_skin(player, look.to_array());
-    skin_changed.emit();
+    look.attributes = body_of(player).skin->attributes;
+    const Variant key = file.get_value("Players", skin_key_of(player));
+    file.set_value(SKINS, std::to_string(key.is_int() ? key.as_int() : player - 1), Variant(look.to_array()));
+    reload_skins(stored_look(file, 1), stored_look(file, 2));
+    (void)config().write_config_file();
 }
 
 void Game_creation_menu::_on_peers_changed() {
+    const bool guest = players == Players::NETWORK && !network().is_server();
+    const std::vector<std::shared_ptr<Peer>>& peers = network().peers();
+    // Walked from the last: the host's record decides the guest's mode.
+    for (auto peer = peers.rbegin(); peer != peers.rend(); ++peer) {
+        if (!guest || (*peer)->id != Transport::HOST_ID) continue;
+        const int host_mode = (*peer)->game_mode;
+        if (host_mode == mode_index() || host_mode < 0 || host_mode >= int(Config::GAME_MODES.size()))
+            continue;
+        const auto offered = std::find(modes_.begin(), modes_.end(), Config::GAME_MODES[size_t(host_mode)]);
+        if (offered == modes_.end()) continue;
+        const int entry = static_cast<int>(offered - modes_.begin());
+        mode_list.select(entry);
+        select_entry(entry);
+    }
+    refresh_lobby();
+    follow_own_status();
+    if (waiting_dialog) move_child(*waiting_dialog, static_cast<int>(child_count()) - 1);
+}
+
+void Game_creation_menu::follow_own_status() {
+    const std::shared_ptr<Peer> own = network().find_peer(network().its_id());
+    if (!own || !ready_sent_) return;
+    if (own->status == Peer::Status::READY) {
+        seen_ready_ = true;
+    } else if (own->status == Peer::Status::NOT_READY && seen_ready_) {
+        // The host took this peer's readiness back (a change of mode): ready again with the next OK.
+        ready_sent_ = seen_ready_ = false;
+        close_waiting_dialog();
+    }
+}
+
+void Game_creation_menu::refresh_lobby() {
+    if (players != Players::NETWORK) return;
     Lobby& lobby = *lobby_place.get_node_as<Lobby>("Lobby");
     lobby.refresh(network().peers(), network().its_id());
     back_button.text = Lobby::back_text(lobby.crowded());
@@ -463,6 +632,15 @@ Task<> Game_creation_menu::on_host_lost() {
     co_await Dialog::create_message(*this, tr("CONNECTION_LOST"));
     if (alive.expired()) co_return;
     (void)load().switch_scene(*this, PLAY_GAME_MENU);
+}
+
+std::string Game_creation_menu::ip_line(const std::vector<std::string>& addresses) {
+    std::string shown;
+    for (const std::string& address : addresses) {
+        if (address == "127.0.0.1" || std::count(address.begin(), address.end(), '.') != 3) continue;
+        shown += (shown.empty() ? "" : " / ") + address;
+    }
+    return shown.empty() ? shown : tr("IP") + " " + shown;
 }
 
 std::string Game_creation_menu::fit_name(std::string name) {

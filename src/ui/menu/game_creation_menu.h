@@ -12,6 +12,7 @@
 #include "utils/config.h"
 
 class Button;
+class ConfigFile;
 class Default_game_options;
 class Dialog;
 class Label;
@@ -87,6 +88,7 @@ class Game_creation_menu : public Menu {
     Signal<> skin_changed;
 
     void ready() override;
+    void process(double delta) override;
     void init(Players chosen);
 
     // The modes offered, in Config::GAME_MODES order: those whose panel exists.
@@ -109,6 +111,8 @@ class Game_creation_menu : public Menu {
     void select_entry(int entry);
     // Also for leaving the screen: the values are stored under the shown mode.
     void remove_panel();
+    // Beside the icon what takes at most DESCRIPTION_LINES lines, the rest below.
+    void show_description(const std::string& text);
 
     void _on_ok_pressed();
     void _on_back_pressed();
@@ -117,6 +121,8 @@ class Game_creation_menu : public Menu {
     void _on_all_players_ready();
     void _on_server_disconnected();
 
+    // The line that tells the others where to join: this machine's addresses but the loopback.
+    static std::string ip_line(const std::vector<std::string>& addresses);
     // Cuts a name to NAME_MAX_BYTES without splitting a character.
     static std::string fit_name(std::string name);
     // The byte offset in `markup` of its visible character number `visible` (markup in [] is not
@@ -125,13 +131,19 @@ class Game_creation_menu : public Menu {
 
   private:
     void set_up_players();
+    static void migrate_old_players(ConfigFile& file);
+    // The look stored under the player's key, or a fresh one stored under a free key.
+    static Array stored_look(ConfigFile& file, int player);
+    static const char* skin_key_of(int player);
+    static Array random_look();
+    static std::string default_name(bool second);
+    void refresh_lobby();
+    void follow_own_status();
     void store_names_and_options();
     void store_mode_values();
-    void split_description();
     void send_peer();
     void ready_online();
     void close_waiting_dialog();
-    Task<> wait_for_others();
     Task<> start_game();
     Task<> on_host_lost();
     std::string player_name(int player) const;
@@ -139,9 +151,9 @@ class Game_creation_menu : public Menu {
 
     std::vector<std::string> modes_;
     std::string mode_;
-    int last_index_ = -1;
     bool leaving_ = false;
-    bool ready_sent_ = false;
+    bool ready_sent_ = false;  // READY sent, not taken back since
+    bool seen_ready_ = false;  // and the own record has shown it
 };
 
 void register_game_creation_menu(Scene_registry& scenes);
