@@ -222,7 +222,7 @@ Game_creation_menu::Game_creation_menu()
             if (fitted != typed) field->set_text(std::move(fitted));
         });
     update_timer.timeout.connect(*this, [this] { send_peer(); });
-    init(Players::SOLO);
+    lay_out();
 }
 
 Game_creation_menu::~Game_creation_menu() = default;
@@ -332,6 +332,23 @@ std::string Game_creation_menu::default_name(bool second) {
 
 void Game_creation_menu::init(Players chosen) {
     players = chosen;
+    lay_out();
+    const bool online = players == Players::NETWORK;
+    const bool guest = online && !network().is_server();
+    mode_list.visible = !guest;
+    mode_label.visible = guest;
+    if (guest) select_entry(mode_list.get_selected());
+    const std::string latest = config().file.get_value("Mode", "latest", Variant("default")).as_text();
+    const auto found = std::find(modes_.begin(), modes_.end(), latest);
+    const int entry = found == modes_.end() ? 0 : static_cast<int>(found - modes_.begin());
+    mode_list.select(entry);
+    select_entry(entry);
+    title.text = tr(Config::players_name(players));
+    // A guest may have the host's record already.
+    if (online) _on_peers_changed();
+}
+
+void Game_creation_menu::lay_out() {
     const bool duo = players == Players::DUO;
     const bool online = players == Players::NETWORK;
     column_2.visible = duo;
@@ -362,18 +379,6 @@ void Game_creation_menu::init(Players chosen) {
     } else {
         name_label.text = tr("NAME");
     }
-    const bool guest = online && !network().is_server();
-    mode_list.visible = !guest;
-    mode_label.visible = guest;
-    if (guest) select_entry(mode_list.get_selected());
-    const std::string latest = config().file.get_value("Mode", "latest", Variant("default")).as_text();
-    const auto found = std::find(modes_.begin(), modes_.end(), latest);
-    const int entry = found == modes_.end() ? 0 : static_cast<int>(found - modes_.begin());
-    mode_list.select(entry);
-    select_entry(entry);
-    title.text = tr(Config::players_name(players));
-    // A guest may have the host's record already.
-    if (online) _on_peers_changed();
 }
 
 Pimlet_body& Game_creation_menu::body_of(int player) const {

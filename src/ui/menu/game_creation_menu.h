@@ -130,6 +130,8 @@ class Game_creation_menu : public Menu {
     static size_t markup_offset(std::string_view markup, size_t visible);
 
   private:
+    // Where the controls stand for the players chosen.
+    void lay_out();
     void set_up_players();
     static void migrate_old_players(ConfigFile& file);
     // The look stored under the player's key, or a fresh one stored under a free key.

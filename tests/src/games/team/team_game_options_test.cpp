@@ -56,6 +56,9 @@ class Options_panel : public Ui_test {
     void SetUp() override {
         start();
         menu = &app().tree().root().emplace_child<Game_creation_menu>();
+        // The plain look, whatever the menu drew for a first run.
+        for (int player : {1, 2})
+            menu->load_skin(player, Pimlet_skin().to_array());
         step();
     }
     Default_game_options& open(const std::string& mode, Players players = Players::SOLO) {
