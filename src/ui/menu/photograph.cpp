@@ -18,10 +18,10 @@
 namespace {
 
 constexpr double BORDER = 12;
-constexpr double NAME_TOP = 190;
-constexpr Vector2 FEET{Photograph::SIZE.x / 2, 175};
-constexpr double BODY_SCALE = 1.1;
-constexpr int OK_FONT_SIZE = 44;
+constexpr double NAME_TOP = 178;
+constexpr Vector2 FEET{Photograph::SIZE.x / 2 - 10, 170};
+constexpr double BODY_SCALE = 0.85;
+constexpr int OK_FONT_SIZE = 40;
 constexpr Color OK_COLOR{0.1, 0.55, 0.2, 1};
 
 Style_box_flat photo_paper(Color picture) {
@@ -64,8 +64,8 @@ Photograph::Photograph(std::string name)
     name_label.vertical_center = true;
     name_label.add_theme_color_override("font_color", Menu::INK);
 
-    // A stamp in a corner of the picture.
-    ok_mark.position = {SIZE.x - 86, 2 * BORDER};
+    // A stamp beside the pimlet's legs, low enough to show when the photograph above covers the top.
+    ok_mark.position = {SIZE.x - 70, SIZE.y - 122};
     ok_mark.rotation = 0.3;
     ok_mark.add_theme_color_override("font_color", OK_COLOR);
     ok_mark.visible = false;

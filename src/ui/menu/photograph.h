@@ -15,7 +15,7 @@ class Pimlet_body;
 // turns.
 class Photograph : public Control {
   public:
-    static constexpr Vector2 SIZE{220, 250};
+    static constexpr Vector2 SIZE{220, 230};
     static constexpr double NAME_WIDTH = 185;
     static constexpr int NAME_FONT_SIZE = 30;
 
