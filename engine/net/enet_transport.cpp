@@ -456,6 +456,13 @@ void Enet_transport::close() {
         if (got < 0) break;
         if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
+    // A goodbye still waiting behind unacknowledged data goes now, or the other end only learns of
+    // the departure by its time-out.
+    for (size_t i = 0; i < enet_->peerCount; ++i) {
+        ENetPeer* peer = &enet_->peers[i];
+        if (peer->state == ENET_PEER_STATE_CONNECTED || peer->state == ENET_PEER_STATE_DISCONNECT_LATER)
+            enet_peer_disconnect(peer, 0);
+    }
     enet_host_flush(enet_);
     enet_host_destroy(enet_);
     enet_ = nullptr;

@@ -196,6 +196,30 @@ TEST(Enet_transport, connect_call_both_ways_and_disconnect) {
     ASSERT_TRUE(pump({&host.router}, [&] { return host.left == std::vector<int>{guest.id}; }));
 }
 
+// An end that closes while its last call is not acknowledged yet, the other end busy with its frame
+// meanwhile: the departure is heard long before the minute of time-out.
+TEST(Enet_transport, an_end_closing_before_its_last_call_is_acknowledged_still_says_goodbye) {
+    for (const bool guest_closes : {true, false}) {
+        SCOPED_TRACE(guest_closes ? "the guest closes" : "the host closes");
+        const int port = free_udp_port();
+        auto hosted = Enet_transport::host(port, Transport::MAX_GUESTS, loopback_limits(60000));
+        ASSERT_TRUE(hosted.ok()) << hosted.message();
+        Host host(hosted.take());
+        Guest guest(port, 0, 60000);
+        ASSERT_TRUE(pump({&host.router, guest.router.get()},
+                         [&] { return guest.connected && !host.arrived.empty(); }));
+        if (guest_closes) {
+            ASSERT_TRUE(guest.router->call("to_host", 1, {"last"}));
+            guest.router->close_transport();
+            EXPECT_TRUE(pump({&host.router}, [&] { return host.left == std::vector<int>{guest.id}; }));
+        } else {
+            ASSERT_TRUE(host.router.call("to_guest", guest.id, {"last"}));
+            host.router.close_transport();
+            EXPECT_TRUE(pump({guest.router.get()}, [&] { return guest.host_left; }));
+        }
+    }
+}
+
 TEST(Enet_transport, a_dropped_guest_gets_what_was_sent_first_and_others_hear_of_it) {
     const int port = free_udp_port();
     Host host(open_host(port));
