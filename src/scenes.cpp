@@ -28,6 +28,7 @@
 #include "ui/menu/game_creation_menu.h"
 #include "ui/menu/main_menu.h"
 #include "ui/menu/placeholder_menu.h"
+#include "ui/menu/play_game_menu.h"
 #include "ui/menu/scoreboard.h"
 #include "ui/menu/statistics.h"
 #include "ui/menu/support_button.h"
@@ -54,6 +55,7 @@ void register_scenes(Scene_registry& scenes) {
     register_main_menu(scenes);
     register_support_button(scenes);
     register_placeholder_menus(scenes);
+    register_play_game_menu(scenes);
     // The screens of the career, the cards and the credits, and the titles' icon.
     register_title_icon_scene(scenes);
     register_statistics_scene(scenes);

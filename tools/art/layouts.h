@@ -212,6 +212,23 @@ constexpr Rect achievement(int index) {
 }
 }  // namespace title_icons
 
+// The game modes' icons in the game creation menu, each 150 pixels square where its options panel
+// reads it; the rest of the sheet is empty.
+namespace mode_icons {
+inline constexpr Picture picture{"assets/ui/mode_icons.png", 1350, 1300};
+inline constexpr int side = 150;
+inline constexpr std::array<Named_rect, 8> icons{{
+    {"default", {1200, 0, side, side}},
+    {"tag", {1200, 150, side, side}},
+    {"family_tag", {1200, 300, side, side}},
+    {"freeze_tag", {1200, 450, side, side}},
+    {"bulldog", {1200, 600, side, side}},
+    {"bulldog_fr", {1200, 750, side, side}},
+    {"team", {500, 1000, side, side}},
+    {"cfs", {500, 1150, side, side}},
+}};
+}  // namespace mode_icons
+
 // The main menu's support button: normal, hovered and pressed side by side.
 namespace support_button {
 inline constexpr Picture picture{"assets/ui/support_button.png", 480, 160};
@@ -219,6 +236,18 @@ inline constexpr Rect normal{0, 0, 160, 160};
 inline constexpr Rect hover{160, 0, 160, 160};
 inline constexpr Rect pressed{320, 0, 160, 160};
 }  // namespace support_button
+
+// The play menu's tiles: one picture for each way to play.
+namespace play_icons {
+inline constexpr Picture picture{"assets/ui/play_icons.png", 800, 200};
+inline constexpr int cell = 200;
+inline constexpr Rect solo{0, 0, cell, cell};
+inline constexpr Rect duo{200, 0, cell, cell};
+inline constexpr Rect host{400, 0, cell, cell};
+inline constexpr Rect join{600, 0, cell, cell};
+inline constexpr std::array<Named_rect, 4> regions{
+    {{"solo", solo}, {"duo", duo}, {"host", host}, {"join", join}}};
+}  // namespace play_icons
 
 // The collectible cards. Frames on the card sheet and inner areas on their own sheet share the card's
 // cell and are cut by x: standard face, special face, back (frames only). Standard frames and every inner
@@ -1158,7 +1187,9 @@ inline constexpr std::array all_pictures{
     cursors::all[4].picture,
     input_icons::picture,
     title_icons::picture,
+    mode_icons::picture,
     support_button::picture,
+    play_icons::picture,
     cards::sheet,
     cards::inside_sheet,
     cards::pictures,

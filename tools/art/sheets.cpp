@@ -37,7 +37,9 @@ constexpr std::array<Sheet, all_pictures.size()> all_sheets{{
     {cursors::all[4].picture, draw_cursor_tiny},
     {input_icons::picture, draw_input_icons},
     {title_icons::picture, draw_title_icons},
+    {mode_icons::picture, draw_mode_icons},
     {support_button::picture, draw_support_button},
+    {play_icons::picture, draw_play_icons},
     {cards::sheet, draw_card_sheet},
     {cards::inside_sheet, draw_card_insides},
     {cards::pictures, draw_wobbloids},
@@ -143,6 +145,7 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
     }
     if (picture.path == buttons::picture.path) return {buttons::regions.begin(), buttons::regions.end()};
     if (picture.path == panels::picture.path) return {panels::regions.begin(), panels::regions.end()};
+    if (picture.path == mode_icons::picture.path) return {mode_icons::icons.begin(), mode_icons::icons.end()};
     if (picture.path == hud::picture.path) {
         std::vector<Named_rect> cells(hud::symbols.begin(), hud::symbols.end());
         cells.insert(cells.end(), hud::notification_icons.begin(), hud::notification_icons.end());
@@ -150,6 +153,8 @@ std::vector<Named_rect> regions_of(const Picture& picture) {
         cells.insert(cells.end(), hud::regions.begin(), hud::regions.end());
         return cells;
     }
+    if (picture.path == play_icons::picture.path)
+        return {play_icons::regions.begin(), play_icons::regions.end()};
     if (picture.path == bars::picture.path) return {bars::regions.begin(), bars::regions.end()};
     if (picture.path == teleport::picture.path) return {teleport::regions.begin(), teleport::regions.end()};
     if (picture.path == equipment::hints::picture.path) return named(equipment::hints::parts);

@@ -58,7 +58,9 @@ void draw_cursor_tiny(cairo_t* cr);
 void draw_input_icons(cairo_t* cr);
 
 void draw_title_icons(cairo_t* cr);
+void draw_mode_icons(cairo_t* cr);
 void draw_support_button(cairo_t* cr);
+void draw_play_icons(cairo_t* cr);
 
 void draw_card_sheet(cairo_t* cr);
 void draw_card_insides(cairo_t* cr);

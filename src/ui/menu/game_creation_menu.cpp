@@ -23,6 +23,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/list_controls.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/theme.h"
 #include "games/default/default_game_options.h"
 #include "games/game.h"
 #include "network/client.h"
@@ -32,6 +33,7 @@
 #include "pimlet/pimlet_skin.h"
 #include "pimlet/titles.h"
 #include "platform/platform.h"
+#include "tools/art/layouts.h"
 #include "ui/dialog.h"
 #include "ui/menu/lobby.h"
 #include "ui/music.h"
@@ -52,8 +54,8 @@ constexpr double COLUMNS_TOP = 80;
 constexpr double COLUMN_WIDTH = 390;
 constexpr double NAME_WIDTH = 340;
 constexpr double SKIN_TOP = 104;
-constexpr Vector2 SKIN_BUTTON{240, 280};
-constexpr double CONTROLS_TOP = 396;
+constexpr Vector2 SKIN_BUTTON{240, 310};
+constexpr double CONTROLS_TOP = 430;
 constexpr double FEET_MARGIN = 20;  // from the skin button's bottom
 constexpr double BUTTONS_TOP = 610;
 constexpr Vector2 PAGE_BUTTON{300, 76};
@@ -64,7 +66,8 @@ constexpr double ICON_SCALE = 0.6;
 constexpr double ICON_SIDE = 150 * ICON_SCALE;
 constexpr double DESCRIPTION_TOP = 70;
 constexpr int DESCRIPTION_FONT_SIZE = 22;
-constexpr double OPTIONS_TOP = DESCRIPTION_TOP + ICON_SIDE + 16;
+constexpr double DESCRIPTION_HEIGHT = 112;  // four lines
+constexpr double OPTIONS_TOP = DESCRIPTION_TOP + DESCRIPTION_HEIGHT + 6;
 constexpr double DESCRIPTION_2_HEIGHT = 60;
 
 Pimlet_body& add_preview_body(Node2D& preview, std::string name) {
@@ -175,11 +178,11 @@ Game_creation_menu::Game_creation_menu()
       mode_list(right_page.emplace_child<OptionButton>("Mode_list")),
       mode_label(add_text(right_page, "Mode_label", {})),
       mode_icon(right_page.emplace_child<Sprite2D>("Mode_icon")),
-      description(
-          add_description(right_page, "Description",
-                          {{ICON_SIDE + 20, DESCRIPTION_TOP}, {OPTIONS_WIDTH - ICON_SIDE - 20, 160}})),
+      description(add_description(
+          right_page, "Description",
+          {{ICON_SIDE + 16, DESCRIPTION_TOP}, {OPTIONS_WIDTH - ICON_SIDE - 16, DESCRIPTION_HEIGHT}})),
       description_2(add_description(right_page, "Description_2",
-                                    {{0, DESCRIPTION_TOP + ICON_SIDE + 10}, {OPTIONS_WIDTH, 80}})),
+                                    {{0, OPTIONS_TOP}, {OPTIONS_WIDTH, DESCRIPTION_2_HEIGHT}})),
       options_box(right_page.emplace_child<VBoxContainer>("Mode_options")),
       ok_button(add_page_button(left_page, "Ok", tr("OK"), PAGE_WIDTH - PAGE_BUTTON.x - 40)),
       back_button(add_page_button(left_page, "Back", tr("BACK"), 40)),
@@ -195,6 +198,7 @@ Game_creation_menu::Game_creation_menu()
     mode_label.autowrap = false;
     mode_label.set_rect({{0, 10}, {OPTIONS_WIDTH, 50}});
     mode_label.visible = false;
+    mode_icon.texture = std::string(art::mode_icons::picture.path);
     mode_icon.centered = false;
     mode_icon.region_enabled = true;
     mode_icon.position = {0, DESCRIPTION_TOP};
@@ -231,6 +235,21 @@ void Game_creation_menu::ready() {
     network().server_disconnected.connect(*this, [this] { _on_server_disconnected(); });
     load().load_background(PLAY_GAME_MENU);
     menu_set_up();
+    if (theme) {
+        if (const Style_box_flat* focus = theme->stylebox("Button", "focus")) {
+            Style_box_flat filled = *focus;
+            filled.bg_color = config().button_hover_color;
+            for (Button* skin : {&skin_button, &skin_button_2})
+                skin->add_theme_stylebox_override("focus", filled);
+        }
+        // OK stands out: lit at rest, pressed under the pointer.
+        const Style_box_flat* hover = theme->stylebox("Button", "hover");
+        const Style_box_flat* pressed = theme->stylebox("Button", "pressed");
+        if (hover && pressed) {
+            ok_button.add_theme_stylebox_override("normal", *hover);
+            ok_button.add_theme_stylebox_override("hover", *pressed);
+        }
+    }
     network().peers_changed.connect(*this, [this] { _on_peers_changed(); });
     client().all_players_ready.connect(*this, [this] { _on_all_players_ready(); });
     for (Pimlet_body* preview_body : {&body, &body_2}) {

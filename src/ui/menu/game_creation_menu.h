@@ -35,7 +35,7 @@ class Game_creation_menu : public Menu {
 
     static constexpr const char* SCENE = "ui/menu/game_creation_menu";
     static constexpr const char* PLAY_GAME_MENU = "ui/menu/play_game_menu";
-    static constexpr double PREVIEW_SCALE = 1.6;
+    static constexpr double PREVIEW_SCALE = 1.4;
     static constexpr double SOLO_ENLARGEMENT = 1.25;
     static constexpr double OPTIONS_WIDTH = 730;
     // Names are cut to this many bytes of UTF-8, well inside what the host accepts.

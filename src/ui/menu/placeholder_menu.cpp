@@ -39,9 +39,6 @@ void Placeholder_menu::_on_back_pressed() {
 }
 
 void register_placeholder_menus(Scene_registry& scenes) {
-    scenes.add(Main_menu::PLAY_GAME_MENU, {}, [](const Loaded_files&) {
-        return std::make_unique<Placeholder_menu>("Play_game_menu", "PLAY_GAME", "play_game", true);
-    });
     scenes.add(Main_menu::OPTIONS_MENU, {}, [](const Loaded_files&) {
         return std::make_unique<Placeholder_menu>("Options_menu", "OPTIONS", "options");
     });

@@ -7,7 +7,7 @@
 class Button;
 class Scene_registry;
 
-// A stand-in for a menu screen not written yet (the play menu, the options): its heading, a note and a
+// A stand-in for a menu screen not written yet (the options): its heading, a note and a
 // way back, so that every button of the main menu leads somewhere and back. To be replaced.
 class Placeholder_menu : public Menu {
   public:
@@ -24,5 +24,5 @@ class Placeholder_menu : public Menu {
     bool right_doodle_;
 };
 
-// Registers the stand-ins of the play menu and the options menu.
+// Registers the stand-in of the options menu.
 void register_placeholder_menus(Scene_registry& scenes);

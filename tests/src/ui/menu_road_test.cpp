@@ -17,16 +17,17 @@ struct Road {
     const char* scene;
     const char* screen;  // the name of the scene's root
     const char* back;    // the button that leads back to the main menu
+    const char* focus;   // the button focused on arrival
 };
 
 // New screens add their row here.
 const std::vector<Road>& roads() {
     static const std::vector<Road> all = {
-        {"Play_game", Main_menu::PLAY_GAME_MENU, "Play_game_menu", "Back"},
-        {"Options", Main_menu::OPTIONS_MENU, "Options_menu", "Back"},
-        {"Statistics", Main_menu::STATISTICS, "Statistics", "Ok"},
-        {"Wobbloid_card", Main_menu::WOBBLOID_MENU, "Wobbloid_menu", "Ok"},
-        {"Credits", Main_menu::CREDITS_MENU, "Credits_menu", "Ok"},
+        {"Play_game", Main_menu::PLAY_GAME_MENU, "Play_game_menu", "Back", "Solo"},
+        {"Options", Main_menu::OPTIONS_MENU, "Options_menu", "Back", "Back"},
+        {"Statistics", Main_menu::STATISTICS, "Statistics", "Ok", "Ok"},
+        {"Wobbloid_card", Main_menu::WOBBLOID_MENU, "Wobbloid_menu", "Ok", "Ok"},
+        {"Credits", Main_menu::CREDITS_MENU, "Credits_menu", "Ok", "Ok"},
     };
     return all;
 }
@@ -83,9 +84,12 @@ TEST_F(Menu_road_test, EveryButtonReachesItsScreenAndComesBack) {
         EXPECT_EQ(reached->name(), road.screen);
         EXPECT_NE(test->output().find("Loading preloaded scene " + std::string(road.scene)),
                   std::string::npos);
+        Button* focused = find_button(*reached, road.focus);
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->has_focus());
         Button* back = find_button(*reached, road.back);
         ASSERT_NE(back, nullptr);
-        EXPECT_TRUE(back->has_focus());
+        back->grab_focus();
         // Back by the keyboard this time: the focused button takes Enter.
         press_key(SDLK_RETURN);
         wait_for_preloads();

@@ -83,6 +83,7 @@ TEST(Art_regions, every_region_of_the_region_sheets_is_drawn) {
          {{"normal", art::support_button::normal},
           {"hover", art::support_button::hover},
           {"pressed", art::support_button::pressed}}},
+        {art::play_icons::picture, {art::play_icons::regions.begin(), art::play_icons::regions.end()}},
     };
     for (const Case& c : cases) {
         const Image image = load_picture(c.picture);
