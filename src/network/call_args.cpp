@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "network/network.h"
 #include "pimlet/pimlet_skin.h"
 #include "utils/config.h"
 #include "utils/debug.h"
@@ -85,6 +86,19 @@ bool is_game_mode(int64_t mode) {
 Array skin_from_peer(const Array& skin, int peer) {
     if (skin.empty()) return skin;
     return Pimlet_skin::repaired_array(skin, "peer " + std::to_string(peer));
+}
+
+std::string peer_name(std::string_view name) {
+    constexpr size_t REPLACEMENT_BYTES = 3;  // what the encoder writes for a byte that starts no character
+    size_t kept = 0, sent = 0;
+    while (kept < name.size()) {
+        const size_t length = utf8_sequence_length(name, kept);
+        const size_t weight = length ? length : REPLACEMENT_BYTES;
+        if (sent + weight > Network::MAX_NAME_BYTES) break;
+        sent += weight;
+        kept += length ? length : 1;
+    }
+    return std::string(name.substr(0, kept));
 }
 
 bool is_translation_key(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/error.h"
@@ -74,6 +75,8 @@ bool is_game_mode(int64_t mode);
 // A skin array as a peer sent it: empty (no skin chosen) stays empty, anything else comes back repaired,
 // each repair logged.
 Array skin_from_peer(const Array& skin, int peer);
+// A player's name as it travels: cut to Network::MAX_NAME_BYTES, between two characters.
+std::string peer_name(std::string_view name);
 // A translation key as the host sends it: capitals, digits and underscores.
 bool is_translation_key(const std::string& text);
 // A timestamp as it travels: the five-element array of its fields.

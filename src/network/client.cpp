@@ -127,7 +127,7 @@ Status Client::add_peer(int target, int peer_id, const std::string& name, const 
 }
 
 Status Client::update_peer(int peer_id, const std::string& name, const Array& skin, int mode) {
-    return network_.rpc().call("Client.update_peer", 0, {peer_id, name, skin, mode});
+    return network_.rpc().call("Client.update_peer", 0, {peer_id, peer_name(name), skin, mode});
 }
 
 Status Client::update_peer_status(int peer_id, Peer::Status status, const Dictionary& options) {
@@ -238,7 +238,12 @@ void Client::on_update_peer_status(const Array& args) {
     if (!peer) return;
     debug().print("Update peer status ", peer_id);
     peer->status = static_cast<Peer::Status>(args[1].as_int());
-    if (!args[2].as_dictionary().empty()) peer->game_options = args[2].as_dictionary();
+    // Options chosen before are kept while the player is ready; whoever is not ready has chosen none.
+    if (peer->status == Peer::Status::NOT_READY) {
+        peer->game_options.clear();
+    } else if (!args[2].as_dictionary().empty()) {
+        peer->game_options = args[2].as_dictionary();
+    }
     network_.peers_changed.emit();
 }
 

@@ -93,7 +93,7 @@ Status Server::init_peer(const Dictionary& information) {
 }
 
 Status Server::update_peer(const std::string& name, const Array& skin, int mode) {
-    return network_.rpc().call("Server.update_peer", Transport::HOST_ID, {name, skin, mode});
+    return network_.rpc().call("Server.update_peer", Transport::HOST_ID, {peer_name(name), skin, mode});
 }
 
 Status Server::update_peer_status(Peer::Status status, const Variant& titles, const Dictionary& options) {
@@ -175,10 +175,34 @@ void Server::on_update_peer(int sender, const Array& args) {
         debug().print("Ignored Server.update_peer with a bad mode from peer ", sender);
         return;
     }
-    if (!known_sender("Server.update_peer", sender)) return;
+    std::shared_ptr<Peer> peer = known_sender("Server.update_peer", sender);
+    if (!peer) return;
+    const int mode = static_cast<int>(args[2].as_int());
+    const bool host_changes_mode = sender == Transport::HOST_ID && peer->game_mode != mode;
     // Repaired here, so that every guest is handed the same usable skin.
-    client_.update_peer(sender, args[0].as_text(), skin_from_peer(args[1].as_array(), sender),
-                        static_cast<int>(args[2].as_int()));
+    client_.update_peer(sender, args[0].as_text(), skin_from_peer(args[1].as_array(), sender), mode);
+    if (host_changes_mode) unready_guests();
+}
+
+void Server::unready_guests() {
+    // Copied: the table may change while the calls run here.
+    const std::vector<std::shared_ptr<Peer>> peers = network_.peers();
+    for (const auto& peer : peers) {
+        if (peer->id != Transport::HOST_ID && peer->status == Peer::Status::READY) unready(*peer);
+    }
+}
+
+void Server::unready(Peer& peer) {
+    debug().print("Peer ", peer.id, " is not ready for the host's mode");
+    // Set here as well as by the relay, so that the start check cannot see the old readiness.
+    client_.update_peer_status(peer.id, Peer::Status::NOT_READY);
+    peer.status = Peer::Status::NOT_READY;
+    peer.game_options.clear();
+}
+
+bool Server::follows_host_mode(const Peer& peer) const {
+    const std::shared_ptr<Peer> host = network_.find_peer(Transport::HOST_ID);
+    return !host || host->game_mode == peer.game_mode;
 }
 
 void Server::on_update_peer_status(int sender, const Array& args) {
@@ -191,6 +215,11 @@ void Server::on_update_peer_status(int sender, const Array& args) {
     std::shared_ptr<Peer> peer = known_sender("Server.update_peer_status", sender);
     if (!peer) return;
     const auto status = static_cast<Peer::Status>(args[0].as_int());
+    // Ready for a mode the host has left: its options belong to the other mode.
+    if (status == Peer::Status::READY && !follows_host_mode(*peer)) {
+        unready(*peer);
+        return;
+    }
     debug().print("Update peer status ", sender);
     client_.update_peer_status(sender, status, args[2].as_dictionary());
     peer->status = status;

@@ -54,6 +54,10 @@ class Server : public Node {
     void on_sync_client_events(int sender, const Array& args);
     void on_push_concurrent_access(int sender, const Array& args);
 
+    // The host changed its mode: a guest's readiness and options were for the old one.
+    void unready_guests();
+    void unready(Peer& peer);
+    bool follows_host_mode(const Peer& peer) const;
     void start_when_all_ready();
     void let_start_when_all_loaded();
     void end_round();

@@ -35,6 +35,7 @@
 #include "platform/platform.h"
 #include "tools/art/layouts.h"
 #include "ui/dialog.h"
+#include "ui/menu/lobby.h"
 #include "ui/music.h"
 #include "utils/input_actions.h"
 #include "utils/input_info.h"
@@ -188,6 +189,7 @@ Game_creation_menu::Game_creation_menu()
       update_timer(Utils::add_timer(*this, UPDATE_PERIOD, false)) {
     title.set_rect({{0, 0}, {PAGE_WIDTH, 80}});
     lobby_place.visible = false;
+    lobby_place.emplace_child<Lobby>();
     ip_label.autowrap = false;
     ip_label.set_rect({{0, 660}, {PAGE_WIDTH, 40}});
     ip_label.horizontal_alignment = Horizontal_alignment::CENTER;
@@ -606,16 +608,9 @@ void Game_creation_menu::follow_own_status() {
 
 void Game_creation_menu::refresh_lobby() {
     if (players != Players::NETWORK) return;
-    Utils::clear_children(lobby_place);
-    auto& names = lobby_place.emplace_child<VBoxContainer>("Peers");
-    names.position = {20, 150};
-    names.mouse_filter = Mouse_filter::IGNORE;
-    for (const std::shared_ptr<Peer>& peer : network().peers()) {
-        if (network().is_self(peer->id)) continue;
-        const bool ready = peer->status == Peer::Status::READY;
-        add_text(names, "Peer_" + std::to_string(peer->id), peer->pimlet_name + (ready ? "  OK" : ""))
-            .autowrap = false;
-    }
+    Lobby& lobby = *lobby_place.get_node_as<Lobby>("Lobby");
+    lobby.refresh(network().peers(), network().its_id());
+    back_button.text = Lobby::back_text(lobby.crowded());
 }
 
 void Game_creation_menu::_on_all_players_ready() {
