@@ -514,12 +514,7 @@ void Game_creation_menu::_on_ok_pressed() {
                 peer->game_options = values;
             }
         }
-        leaving_ = true;
-        if (Node* next = load().switch_scene(*this, Config::mode_scene_path(mode_))) {
-            if (auto* game = dynamic_cast<Game*>(next)) game->init(true);
-        } else {
-            leaving_ = false;
-        }
+        leaving_ = open_game(true);
         return;
     }
     ready_online();
@@ -637,9 +632,13 @@ Task<> Game_creation_menu::start_game() {
         co_await Utils::pause(*this, ABOUT_TO_START_SECONDS);
         if (alive.expired()) co_return;
     }
-    if (Node* next = load().switch_scene(*this, Config::mode_scene_path(mode_))) {
-        if (auto* game = dynamic_cast<Game*>(next)) game->init(false);
-    }
+    (void)open_game(false);
+}
+
+bool Game_creation_menu::open_game(bool splitscreen) {
+    Node* next = load().switch_scene(*this, Config::mode_scene_path(mode_));
+    if (auto* game = dynamic_cast<Game*>(next)) game->init(splitscreen);
+    return next != nullptr;
 }
 
 void Game_creation_menu::_on_server_disconnected() {

@@ -147,6 +147,8 @@ class Game_creation_menu : public Menu {
     void ready_online();
     void close_waiting_dialog();
     Task<> start_game();
+    // The shown mode's scene in place of this screen; false when it could not be loaded.
+    bool open_game(bool splitscreen);
     Task<> on_host_lost();
     std::string player_name(int player) const;
     Array player_skin(int player) const;

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game_screenshot.h"
+#include "network/net_harness.h"
 #include "network/network.h"
 #include "ui/menu/game_creation_menu.h"
 #include "ui/menu/lobby.h"
@@ -55,9 +56,12 @@ TEST_F(Lobby_screenshot, GameCreationScreenOnlineShowsTwoGuestsOneReady) {
         SDL_SetWindowFullscreen(display->window(), 0);
         SDL_SetWindowSize(display->window(), 1920, 1080);
     }
-    // This machine hosts; the guests' records stand in the table as the handshake would leave them.
+    // This machine hosts over the in-memory link (closed before the link goes, at the end); the guests'
+    // records stand in the table as their handshakes would leave them.
+    Memory_link link(1);
+    config().platform->set_transport_factory(std::make_unique<Memory_transport_factory>(link, 2));
     Network& net = network();
-    net.init_dummy_server();
+    ASSERT_EQ(net.init_server(Dictionary{{"port", 27000}}), Error::OK);
     net.put_peer(guest(2, "Zoé", 0.15, Peer::Status::READY));
     net.put_peer(guest(3, "[color=red]Max[/color]", 0.55, Peer::Status::NOT_READY));
 
@@ -111,6 +115,7 @@ TEST_F(Lobby_screenshot, GameCreationScreenOnlineShowsTwoGuestsOneReady) {
     ASSERT_TRUE(window->save_screenshot(crowded).ok());
     EXPECT_EQ(lobby.count_line.text, "5 other players");
     EXPECT_EQ(menu.back_button.text, "Back     ");
+    net.close_connection();
 }
 
 }  // namespace
