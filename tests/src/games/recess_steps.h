@@ -32,6 +32,15 @@ inline Scoreboard* scoreboard_of(App& app) {
     return nullptr;
 }
 
+// The recess shown now, if it is.
+inline Default_game* recess_of(App& app) {
+    for (const auto& child : app.tree().root().children()) {
+        if (auto* game = dynamic_cast<Default_game*>(child.get()); game && !game->is_queued_for_deletion())
+            return game;
+    }
+    return nullptr;
+}
+
 // What the save file of the machine in scope holds after a game: the card numbers owned, the record.
 struct Saved_game {
     std::optional<std::set<int>> cards;

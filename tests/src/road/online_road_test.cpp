@@ -39,14 +39,6 @@ T* shown(Udp_machines& net, size_t i) {
     return net.on(i, [&] { return dynamic_cast<T*>(synthetic::current_screen(net.app(i))); });
 }
 
-Default_game* recess_of(Udp_machines& net, size_t i) {
-    for (const auto& child : net.app(i).tree().root().children()) {
-        if (auto* game = dynamic_cast<Default_game*>(child.get()); game && !game->is_queued_for_deletion())
-            return game;
-    }
-    return nullptr;
-}
-
 struct Ranked {
     std::string name;
     double fun;
@@ -120,12 +112,12 @@ TEST(Online_road, FourJoinTwoLeaveAndThoseLeftEndAlike) {
         net.on(i, [] { debug().PLAYERS_ARE_BOTS = true; });
         synthetic::click(net.app(i), shown<Game_creation_menu>(net, i)->ok_button);
     }
-    ASSERT_TRUE(net.run_until([&] { return recess_of(net, HOST); }, seconds(20)));
-    shorten_recess(*recess_of(net, HOST), 3);
+    ASSERT_TRUE(net.run_until([&] { return recess_of(net.app(HOST)); }, seconds(20)));
+    shorten_recess(*recess_of(net.app(HOST)), 3);
     ASSERT_TRUE(net.run_until(
         [&] {
             return every(players, [&](size_t i) {
-                Default_game* game = recess_of(net, i);
+                Default_game* game = recess_of(net.app(i));
                 return game && game->game_on;
             });
         },
@@ -135,7 +127,7 @@ TEST(Online_road, FourJoinTwoLeaveAndThoseLeftEndAlike) {
     // A guest leaves the recess through its exit prompt; its pimlet falls asleep where the others play on.
     const int left_pimlet = net.on(LEAVES_GAME, [&] { return net.network(LEAVES_GAME).its_pimlet_id(); });
     synthetic::press(net.app(LEAVES_GAME), Input_event::key(SDLK_ESCAPE));
-    Dialog* prompt = recess_of(net, LEAVES_GAME)->exit_dialog();
+    Dialog* prompt = recess_of(net.app(LEAVES_GAME))->exit_dialog();
     ASSERT_NE(prompt, nullptr);
     synthetic::click(net.app(LEAVES_GAME), prompt->ok_button);
     const std::vector<size_t> stayed = {HOST, 1};
@@ -144,7 +136,7 @@ TEST(Online_road, FourJoinTwoLeaveAndThoseLeftEndAlike) {
                every(stayed, [&](size_t i) { return peers(i) == stayed.size(); });
     }));
     for (size_t i : stayed) {
-        const std::vector<Pimlet*> pimlets = recess_of(net, i)->playground->pimlets();
+        const std::vector<Pimlet*> pimlets = recess_of(net.app(i))->playground->pimlets();
         const auto asleep = std::find_if(pimlets.begin(), pimlets.end(),
                                          [&](const Pimlet* pimlet) { return pimlet->id == left_pimlet; });
         ASSERT_NE(asleep, pimlets.end()) << i;

@@ -41,14 +41,6 @@ class Solo_road_test : public Ui_test {
         step(20);
         return current<T>();
     }
-    Default_game* recess() {
-        for (const auto& child : app().tree().root().children()) {
-            if (auto* game = dynamic_cast<Default_game*>(child.get());
-                game && !game->is_queued_for_deletion())
-                return game;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(Solo_road_test, TitleToARecessOfBotsAndBackToTheMainMenuWithTheGameSaved) {
@@ -73,7 +65,7 @@ TEST_F(Solo_road_test, TitleToARecessOfBotsAndBackToTheMainMenuWithTheGameSaved)
     // The player's pimlet is played by a bot too, and the recess is cut short.
     debug().PLAYERS_ARE_BOTS = true;
     click(creation->ok_button);
-    Default_game* game = recess();
+    Default_game* game = recess_of(app());
     ASSERT_NE(game, nullptr) << "OK opens the recess at once in a solo game";
     shorten_recess(*game, 5);
     const int own_id = game->playground->players[0]->id;
