@@ -59,7 +59,7 @@ void PrintTo(const Ranked& ranked, std::ostream* os) {
 TEST(Online_road, FourJoinTwoLeaveAndThoseLeftEndAlike) {
     Udp_machines net(MACHINES, [](App_setup& setup, size_t) {
         setup.release = false;  // a switch to a scene that was not preloaded halts a development build
-        setup.main_scene = Play_game_menu::SCENE;
+        setup.main_scene = Main_menu::SCENE;
     });
     std::vector<size_t> all(MACHINES);
     for (size_t i = 0; i < MACHINES; ++i)
@@ -68,7 +68,14 @@ TEST(Online_road, FourJoinTwoLeaveAndThoseLeftEndAlike) {
         return std::all_of(machines.begin(), machines.end(), holds);
     };
     auto peers = [&](size_t i) { return net.network(i).peers().size(); };
-    // The preloads of the play menu.
+    // Each goes from the main menu to the play menu, their preloads through.
+    for (int frame = 0; frame < 20; ++frame)
+        net.step();
+    for (size_t i = 0; i < MACHINES; ++i) {
+        Main_menu* menu = shown<Main_menu>(net, i);
+        ASSERT_NE(menu, nullptr);
+        synthetic::click(net.app(i), menu->play_game);
+    }
     for (int frame = 0; frame < 20; ++frame)
         net.step();
 
@@ -153,6 +160,30 @@ TEST(Online_road, FourJoinTwoLeaveAndThoseLeftEndAlike) {
     const std::vector<Ranked> ranked = results_of(*boards[HOST]);
     EXPECT_EQ(ranked.size(), 15u);
     EXPECT_EQ(results_of(*boards[1]), ranked);
+
+    // Each closes its objectives and takes OK: back to the game creation screen, still connected.
+    // An end screen's frames are slow under the sanitizers, and its list takes a key only after its
+    // set-up.
+    ASSERT_TRUE(net.run_until(
+        [&] { return every(stayed, [&](size_t i) { return boards[i]->set_up_done(); }); }, seconds(30)));
+    for (size_t i : stayed) {
+        synthetic::press(net.app(i), Input_event::key(SDLK_RETURN));
+        synthetic::press(net.app(i), Input_event::key(SDLK_RETURN));
+    }
+    ASSERT_TRUE(net.run_until([&] {
+        return every(stayed, [&](size_t i) {
+            Game_creation_menu* creation = shown<Game_creation_menu>(net, i);
+            return creation && creation->players == Config::Players::NETWORK;
+        });
+    }));
+    for (size_t i : stayed) {
+        const Saved_game saved = net.on(i, [] { return saved_game(); });
+        ASSERT_TRUE(saved.record.has_value()) << i;
+        EXPECT_EQ(saved.record->games_completed, 1) << i;
+        EXPECT_EQ(peers(i), stayed.size()) << i;
+        for (const auto& peer : net.network(i).peers())
+            EXPECT_EQ(peer->status, Peer::Status::NOT_READY) << i;
+    }
     for (size_t i = 0; i < MACHINES; ++i)
         EXPECT_TRUE(net.apps[i]->halts().empty()) << i << ": " << net.apps[i]->halts().front();
 }
