@@ -226,6 +226,11 @@ Game_creation_menu::Game_creation_menu()
             if (fitted != typed) field->set_text(std::move(fitted));
         });
     update_timer.timeout.connect(*this, [this] { send_peer(); });
+    for (LineEdit* field : {&name_field, &name_field_2}) {
+        auto& clear = field->parent()->emplace_child<Button>("Clear", "\u00d7");
+        clear.visible = false;
+        clear.pressed.connect(*this, [field] { field->set_text({}); });
+    }
     lay_out();
 }
 
@@ -258,6 +263,17 @@ void Game_creation_menu::ready() {
         preview_body->eye_blink_timer().process_mode = Process_mode::DISABLED;
     }
     set_up_players();
+    if (config().mobile) {
+        // Typing on a phone is slow: a name goes in one touch.
+        for (LineEdit* field : {&name_field, &name_field_2}) {
+            const Rect2 whole{field->position, field->size};
+            field->set_size({whole.size.x - whole.size.y - 8, whole.size.y});
+            auto* clear = field->parent()->get_node_as<Button>("Clear");
+            clear->set_rect({{whole.position.x + whole.size.x - whole.size.y, whole.position.y},
+                             {whole.size.y, whole.size.y}});
+            clear->visible = true;
+        }
+    }
     for (const std::string& mode : modes_) {
         const Dictionary stored = decoded_options(config().file.get_value("Mode", mode));
         if (!stored.empty()) saved_options.set(Variant(mode), Variant(stored));

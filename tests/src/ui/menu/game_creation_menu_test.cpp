@@ -186,6 +186,24 @@ TEST_F(Game_creation, NamesAreCutOnACharacterBoundary) {
     EXPECT_LE(Game_creation_menu::NAME_MAX_BYTES, Network::MAX_NAME_BYTES);
 }
 
+TEST_F(Game_creation, OnPhonesANameIsClearedInOneTouch) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "computer");
+        config().mobile = phone;
+        Game_creation_menu& menu = open(Players::DUO);
+        for (LineEdit* field : {&menu.name_field, &menu.name_field_2}) {
+            auto* clear = field->parent()->get_node_as<Button>("Clear");
+            ASSERT_NE(clear, nullptr);
+            EXPECT_EQ(clear->visible, phone);
+            field->set_text("Ada");
+            if (phone) click(*clear);
+            EXPECT_EQ(field->get_text(), phone ? "" : "Ada");
+        }
+        menu.queue_free();
+        step();
+    }
+}
+
 TEST_F(Game_creation, TheSkinButtonDrawsANewLookUnderThePlayersKey) {
     Game_creation_menu& menu = open(Players::DUO);
     const Array before = look_under("1");
