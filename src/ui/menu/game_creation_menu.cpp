@@ -146,8 +146,8 @@ std::vector<std::string> local_ipv4_addresses() {
     return out;
 }
 
+// What a mode's panel saved, from its binary form in the file; empty when that cannot be read.
 Dictionary decoded_options(const Variant& stored) {
-    if (stored.is_dictionary()) return stored.as_dictionary();
     if (!stored.is_byte_array()) return {};
     Result<Variant> decoded = decode_binary(stored.as_byte_array());
     if (!decoded || !decoded.value().is_dictionary()) return {};
@@ -463,7 +463,8 @@ Default_game_options* Game_creation_menu::select_mode(const std::string& mode) {
     if (!made) return nullptr;
     built.release();
     std::unique_ptr<Default_game_options> owned(made);
-    made->init(this, decoded_options(saved_options.get(Variant(mode))));
+    const Variant saved = saved_options.get(Variant(mode));
+    made->init(this, saved.is_dictionary() ? saved.as_dictionary() : Dictionary{});
     mode_ = mode;
     panel = made;
     options_box.add_child(std::move(owned));

@@ -248,6 +248,22 @@ TEST_F(Game_creation, EachModeKeepsItsPanelValuesAndTheLatestModeComesBack) {
     EXPECT_EQ(again.mode_icon.region_rect, Team_game_options::ICON_RECT);
 }
 
+TEST_F(Game_creation, UnreadableSavedOptionsOpenThePanelAsNew) {
+    const Variant stored[] = {Variant(Byte_array{0xff, 0x01, 0x02}), Variant(encode_binary(Variant(7))),
+                              Variant("wanna_be=2")};
+    for (const Variant& bad : stored) {
+        SCOPED_TRACE(bad.to_text());
+        file().set_value("Mode", "latest", Variant("team"));
+        file().set_value("Mode", "team", bad);
+        Game_creation_menu& menu = open(Players::DUO);
+        ASSERT_NE(menu.panel, nullptr);
+        EXPECT_EQ(menu.mode(), "team");
+        EXPECT_EQ(menu.panel->values(), (Dictionary{{"wanna_be", 0}}));
+        menu.queue_free();
+        step();
+    }
+}
+
 TEST_F(Game_creation, ALongDescriptionGoesOnBelowItsFourthLine) {
     Game_creation_menu& menu = open();
     struct Case {
