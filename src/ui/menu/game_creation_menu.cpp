@@ -592,23 +592,23 @@ void Game_creation_menu::_on_skin_pressed(int player) {
 }
 
 void Game_creation_menu::_on_peers_changed() {
-    const bool guest = players == Players::NETWORK && !network().is_server();
-    const std::vector<std::shared_ptr<Peer>>& peers = network().peers();
-    // Walked from the last: the host's record decides the guest's mode.
-    for (auto peer = peers.rbegin(); peer != peers.rend(); ++peer) {
-        if (!guest || (*peer)->id != Transport::HOST_ID) continue;
-        const int host_mode = (*peer)->game_mode;
-        if (host_mode == mode_index() || host_mode < 0 || host_mode >= int(Config::GAME_MODES.size()))
-            continue;
-        const auto offered = std::find(modes_.begin(), modes_.end(), Config::GAME_MODES[size_t(host_mode)]);
-        if (offered == modes_.end()) continue;
-        const int entry = static_cast<int>(offered - modes_.begin());
-        mode_list.select(entry);
-        select_entry(entry);
-    }
+    if (leaving_) return;
+    if (players == Players::NETWORK && !network().is_server()) follow_host_mode();
     refresh_lobby();
     follow_own_status();
     if (waiting_dialog) move_child(*waiting_dialog, static_cast<int>(child_count()) - 1);
+}
+
+void Game_creation_menu::follow_host_mode() {
+    const std::shared_ptr<Peer> host = network().find_peer(Transport::HOST_ID);
+    if (!host || host->game_mode == mode_index()) return;
+    const int host_mode = host->game_mode;
+    if (host_mode < 0 || host_mode >= static_cast<int>(Config::GAME_MODES.size())) return;
+    const auto offered = std::find(modes_.begin(), modes_.end(), Config::GAME_MODES[size_t(host_mode)]);
+    if (offered == modes_.end()) return;
+    const int entry = static_cast<int>(offered - modes_.begin());
+    mode_list.select(entry);
+    select_entry(entry);
 }
 
 void Game_creation_menu::follow_own_status() {
