@@ -140,6 +140,8 @@ class Game_creation_menu : public Menu {
     static Array random_look();
     static std::string default_name(bool second);
     void refresh_lobby();
+    // A guest shows the mode of the host's record, when this machine has it.
+    void follow_host_mode();
     void follow_own_status();
     void store_names_and_options();
     void store_mode_values();
@@ -147,6 +149,8 @@ class Game_creation_menu : public Menu {
     void ready_online();
     void close_waiting_dialog();
     Task<> start_game();
+    // The shown mode's scene in place of this screen; false when it could not be loaded.
+    bool open_game(bool splitscreen);
     Task<> on_host_lost();
     std::string player_name(int player) const;
     Array player_skin(int player) const;

@@ -1,5 +1,6 @@
-// The modes' option panels inside the game creation menu on the real window (under Xvfb in CI), solo
-// and for two players: a PNG each in the build folder, checked for the texts and the sliders drawn.
+// The game creation menu on the real window (under Xvfb in CI), solo and for two players, and the modes'
+// option panels inside it: a PNG each in the build folder, checked for the texts, the previews and the
+// sliders drawn.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,6 +13,9 @@
 #include "engine/render/screenshot_support.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/tree_drawer.h"
+#include "engine/scene/sprite2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/range_controls.h"
 #include "game_screenshot.h"
 #include "games/default/default_game_options.h"
@@ -22,6 +26,12 @@
 #include "utils/utils_controls.h"
 
 namespace {
+
+struct Creation_shot {
+    Game_creation_menu::Players players;
+    std::string file;
+    std::vector<std::string> texts;
+};
 
 struct Shot {
     std::string mode;
@@ -56,23 +66,33 @@ Rect2 window_rect(const Control& control, const Letterbox& box) {
     return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
 }
 
-using Options_panel_screenshot = Ui_test;
+// The real window at the logical size.
+class Creation_screenshot : public Ui_test {
+  protected:
+    // Null when there is no window to draw into: the test then skips.
+    Sdl_renderer* open_window() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        App_setup setup;
+        setup.headless = false;
+        start(setup);
+        auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
+        // A bare X server has no window manager to make the window full screen: a plain window of the
+        // logical size draws the same frame. The off-screen driver keeps its own size.
+        auto* display = dynamic_cast<Sdl_display*>(&app().display());
+        if (window && display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+            SDL_SetWindowFullscreen(display->window(), 0);
+            SDL_SetWindowSize(display->window(), 1920, 1080);
+        }
+        return window;
+    }
+};
+using Options_panel_screenshot = Creation_screenshot;
+using Game_creation_screenshot = Creation_screenshot;
 
 TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
     Driver_allocations_ignored ignored;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    App_setup setup;
-    setup.headless = false;
-    start(setup);
-    auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
+    Sdl_renderer* window = open_window();
     if (!window) GTEST_SKIP() << "no window to draw into";
-    // A bare X server has no window manager to make the window full screen: a plain window of the
-    // logical size draws the same frame. The off-screen driver keeps its own size.
-    auto* display = dynamic_cast<Sdl_display*>(&app().display());
-    if (display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
-        SDL_SetWindowFullscreen(display->window(), 0);
-        SDL_SetWindowSize(display->window(), 1920, 1080);
-    }
     auto& menu = app().tree().root().emplace_child<Game_creation_menu>();
     // Two looks of the players' own.
     for (int player : {1, 2}) {
@@ -133,6 +153,50 @@ TEST_F(Options_panel_screenshot, BothPanelsSoloAndForTwoPlayers) {
     drawer.draw(app().tree().root(), recorder);
     recorder.end_frame();
     EXPECT_FALSE(recorder.with_text("OK").empty());
+}
+
+TEST_F(Game_creation_screenshot, SoloAndSplitScreen) {
+    Driver_allocations_ignored ignored;
+    Sdl_renderer* window = open_window();
+    if (!window) GTEST_SKIP() << "no window to draw into";
+    using Players = Game_creation_menu::Players;
+    const std::vector<Creation_shot> shots = {
+        {Players::SOLO, "solo", {"Solo", "Your name", "Ada", "Recess", "OK", "Back", "Strength"}},
+        {Players::DUO, "duo", {"Split screen", "Player 1", "Player 2", "Ada", "Bob", "CONTROLS", "Recess"}},
+    };
+    Recording_renderer recorder(files_under(app().resource_dir()));
+    Tree_drawer drawer;
+    for (const Creation_shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        auto& menu = static_cast<Game_creation_menu&>(
+            app().tree().root().add_child(load().instance(Game_creation_menu::SCENE)));
+        menu.init(shot.players);
+        menu.name_field.set_text("Ada");
+        menu.name_field_2.set_text("Bob");
+        show_for(0.3);
+
+        const std::filesystem::path file = output_dir() / ("screenshot_game_creation_" + shot.file + "_" +
+                                                           SDL_GetCurrentVideoDriver() + ".png");
+        ASSERT_TRUE(window->save_screenshot(file).ok());
+        Surface_ptr image(IMG_Load(file.c_str()));
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        const Letterbox& box = window->letterbox();
+        // The pimlet inside each shown skin button, and the mode's icon.
+        for (const Button* skin : {&menu.skin_button, &menu.skin_button_2}) {
+            if (skin == &menu.skin_button_2 && shot.players != Players::DUO) continue;
+            EXPECT_GT(colour_count(*image, window_rect(*skin, box)), 40u);
+        }
+        const Vector2 icon = box.to_window(menu.mode_icon.get_global_transform().xform(Vector2{0, 0}));
+        EXPECT_GT(colour_count(*image, Rect2{icon, {80, 80}}), 6u);
+
+        recorder.begin_frame({0, 0, 0, 1});
+        drawer.draw(app().tree().root(), recorder);
+        recorder.end_frame();
+        for (const std::string& text : shot.texts)
+            EXPECT_FALSE(recorder.with_text(text).empty()) << "no \"" << text << "\"";
+        menu.queue_free();
+        step();
+    }
 }
 
 }  // namespace
