@@ -215,15 +215,16 @@ void Server::on_update_peer_status(int sender, const Array& args) {
     std::shared_ptr<Peer> peer = known_sender("Server.update_peer_status", sender);
     if (!peer) return;
     const auto status = static_cast<Peer::Status>(args[0].as_int());
-    // Ready for a mode the host has left: its options belong to the other mode.
-    if (status == Peer::Status::READY && !follows_host_mode(*peer)) {
-        unready(*peer);
-        return;
-    }
     debug().print("Update peer status ", sender);
     client_.update_peer_status(sender, status, args[2].as_dictionary());
     peer->status = status;
     if (args[1].is_dictionary() && !args[1].as_dictionary().empty()) peer->titles = args[1].as_dictionary();
+    // Ready for a mode the host has left: its options belong to the other mode. Taken back after the
+    // relay, so that the guest sees its readiness end as it does after any reset.
+    if (status == Peer::Status::READY && !follows_host_mode(*peer)) {
+        unready(*peer);
+        return;
+    }
 
     start_when_all_ready();
     if (status == Peer::Status::GAME_READY) let_start_when_all_loaded();

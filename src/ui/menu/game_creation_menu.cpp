@@ -146,8 +146,8 @@ std::vector<std::string> local_ipv4_addresses() {
     return out;
 }
 
+// What a mode's panel saved, from its binary form in the file; empty when that cannot be read.
 Dictionary decoded_options(const Variant& stored) {
-    if (stored.is_dictionary()) return stored.as_dictionary();
     if (!stored.is_byte_array()) return {};
     Result<Variant> decoded = decode_binary(stored.as_byte_array());
     if (!decoded || !decoded.value().is_dictionary()) return {};
@@ -226,6 +226,11 @@ Game_creation_menu::Game_creation_menu()
             if (fitted != typed) field->set_text(std::move(fitted));
         });
     update_timer.timeout.connect(*this, [this] { send_peer(); });
+    for (LineEdit* field : {&name_field, &name_field_2}) {
+        auto& clear = field->parent()->emplace_child<Button>("Clear", "\u00d7");
+        clear.visible = false;
+        clear.pressed.connect(*this, [field] { field->set_text({}); });
+    }
     lay_out();
 }
 
@@ -258,6 +263,17 @@ void Game_creation_menu::ready() {
         preview_body->eye_blink_timer().process_mode = Process_mode::DISABLED;
     }
     set_up_players();
+    if (config().mobile) {
+        // Typing on a phone is slow: a name goes in one touch.
+        for (LineEdit* field : {&name_field, &name_field_2}) {
+            const Rect2 whole{field->position, field->size};
+            field->set_size({whole.size.x - whole.size.y - 8, whole.size.y});
+            auto* clear = field->parent()->get_node_as<Button>("Clear");
+            clear->set_rect({{whole.position.x + whole.size.x - whole.size.y, whole.position.y},
+                             {whole.size.y, whole.size.y}});
+            clear->visible = true;
+        }
+    }
     for (const std::string& mode : modes_) {
         const Dictionary stored = decoded_options(config().file.get_value("Mode", mode));
         if (!stored.empty()) saved_options.set(Variant(mode), Variant(stored));
@@ -447,7 +463,8 @@ Default_game_options* Game_creation_menu::select_mode(const std::string& mode) {
     if (!made) return nullptr;
     built.release();
     std::unique_ptr<Default_game_options> owned(made);
-    made->init(this, decoded_options(saved_options.get(Variant(mode))));
+    const Variant saved = saved_options.get(Variant(mode));
+    made->init(this, saved.is_dictionary() ? saved.as_dictionary() : Dictionary{});
     mode_ = mode;
     panel = made;
     options_box.add_child(std::move(owned));
@@ -575,23 +592,23 @@ void Game_creation_menu::_on_skin_pressed(int player) {
 }
 
 void Game_creation_menu::_on_peers_changed() {
-    const bool guest = players == Players::NETWORK && !network().is_server();
-    const std::vector<std::shared_ptr<Peer>>& peers = network().peers();
-    // Walked from the last: the host's record decides the guest's mode.
-    for (auto peer = peers.rbegin(); peer != peers.rend(); ++peer) {
-        if (!guest || (*peer)->id != Transport::HOST_ID) continue;
-        const int host_mode = (*peer)->game_mode;
-        if (host_mode == mode_index() || host_mode < 0 || host_mode >= int(Config::GAME_MODES.size()))
-            continue;
-        const auto offered = std::find(modes_.begin(), modes_.end(), Config::GAME_MODES[size_t(host_mode)]);
-        if (offered == modes_.end()) continue;
-        const int entry = static_cast<int>(offered - modes_.begin());
-        mode_list.select(entry);
-        select_entry(entry);
-    }
+    if (leaving_) return;
+    if (players == Players::NETWORK && !network().is_server()) follow_host_mode();
     refresh_lobby();
     follow_own_status();
     if (waiting_dialog) move_child(*waiting_dialog, static_cast<int>(child_count()) - 1);
+}
+
+void Game_creation_menu::follow_host_mode() {
+    const std::shared_ptr<Peer> host = network().find_peer(Transport::HOST_ID);
+    if (!host || host->game_mode == mode_index()) return;
+    const int host_mode = host->game_mode;
+    if (host_mode < 0 || host_mode >= static_cast<int>(Config::GAME_MODES.size())) return;
+    const auto offered = std::find(modes_.begin(), modes_.end(), Config::GAME_MODES[size_t(host_mode)]);
+    if (offered == modes_.end()) return;
+    const int entry = static_cast<int>(offered - modes_.begin());
+    mode_list.select(entry);
+    select_entry(entry);
 }
 
 void Game_creation_menu::follow_own_status() {

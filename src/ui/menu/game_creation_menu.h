@@ -140,6 +140,8 @@ class Game_creation_menu : public Menu {
     static Array random_look();
     static std::string default_name(bool second);
     void refresh_lobby();
+    // A guest shows the mode of the host's record, when this machine has it.
+    void follow_host_mode();
     void follow_own_status();
     void store_names_and_options();
     void store_mode_values();

@@ -186,6 +186,24 @@ TEST_F(Game_creation, NamesAreCutOnACharacterBoundary) {
     EXPECT_LE(Game_creation_menu::NAME_MAX_BYTES, Network::MAX_NAME_BYTES);
 }
 
+TEST_F(Game_creation, OnPhonesANameIsClearedInOneTouch) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "computer");
+        config().mobile = phone;
+        Game_creation_menu& menu = open(Players::DUO);
+        for (LineEdit* field : {&menu.name_field, &menu.name_field_2}) {
+            auto* clear = field->parent()->get_node_as<Button>("Clear");
+            ASSERT_NE(clear, nullptr);
+            EXPECT_EQ(clear->visible, phone);
+            field->set_text("Ada");
+            if (phone) click(*clear);
+            EXPECT_EQ(field->get_text(), phone ? "" : "Ada");
+        }
+        menu.queue_free();
+        step();
+    }
+}
+
 TEST_F(Game_creation, TheSkinButtonDrawsANewLookUnderThePlayersKey) {
     Game_creation_menu& menu = open(Players::DUO);
     const Array before = look_under("1");
@@ -228,6 +246,22 @@ TEST_F(Game_creation, EachModeKeepsItsPanelValuesAndTheLatestModeComesBack) {
     ASSERT_NE(again.panel, nullptr);
     EXPECT_EQ(again.panel->save_values(), chosen);
     EXPECT_EQ(again.mode_icon.region_rect, Team_game_options::ICON_RECT);
+}
+
+TEST_F(Game_creation, UnreadableSavedOptionsOpenThePanelAsNew) {
+    const Variant stored[] = {Variant(Byte_array{0xff, 0x01, 0x02}), Variant(encode_binary(Variant(7))),
+                              Variant("wanna_be=2")};
+    for (const Variant& bad : stored) {
+        SCOPED_TRACE(bad.to_text());
+        file().set_value("Mode", "latest", Variant("team"));
+        file().set_value("Mode", "team", bad);
+        Game_creation_menu& menu = open(Players::DUO);
+        ASSERT_NE(menu.panel, nullptr);
+        EXPECT_EQ(menu.mode(), "team");
+        EXPECT_EQ(menu.panel->values(), (Dictionary{{"wanna_be", 0}}));
+        menu.queue_free();
+        step();
+    }
 }
 
 TEST_F(Game_creation, ALongDescriptionGoesOnBelowItsFourthLine) {
