@@ -89,14 +89,8 @@ TEST_F(Menu_screenshot, EachScreenShowsItsTextsAndIsNotBlank) {
     setup.headless = false;
     setup.args = {"--date", "716"};
     start_on_title(setup);
-    auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
+    Sdl_renderer* window = logical_size_window();
     if (!window) GTEST_SKIP() << "no window to draw into";
-    // A bare X server has no window manager to make the window full screen, though SDL believes it did:
-    // a plain window of the logical size draws the same frame.
-    if (auto* display = dynamic_cast<Sdl_display*>(&app().display())) {
-        SDL_SetWindowFullscreen(display->window(), 0);
-        SDL_SetWindowSize(display->window(), 1920, 1080);
-    }
     Recording_renderer recorder(files_under(app().resource_dir()));
     Tree_drawer drawer;
 

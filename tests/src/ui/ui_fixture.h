@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/display.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "test_app.h"
 #include "ui/screen.h"
@@ -78,6 +79,18 @@ class Ui_test : public testing::Test {
             app().step();
     }
     void step_seconds(double seconds) { step(static_cast<int>(seconds * App::PHYSICS_TICKS_PER_SECOND)); }
+    // The window of an App started with a display, null when there is none (the test then skips). A bare
+    // X server has no window manager to make it full screen, though SDL believes it did: a plain window of
+    // the logical size draws the same frame. The off-screen driver keeps its own size.
+    Sdl_renderer* logical_size_window() {
+        auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
+        auto* display = dynamic_cast<Sdl_display*>(&app().display());
+        if (window && display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+            SDL_SetWindowFullscreen(display->window(), 0);
+            SDL_SetWindowSize(display->window(), 1920, 1080);
+        }
+        return window;
+    }
     // As the game's loop does, the window's events, a step, then the frame shown; but the last frame is
     // left unshown, for a screenshot to read it.
     void show_for(double seconds) {

@@ -49,13 +49,8 @@ TEST_F(Lobby_screenshot, GameCreationScreenOnlineShowsTwoGuestsOneReady) {
     App_setup setup;
     setup.headless = false;
     start(setup);
-    auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
+    Sdl_renderer* window = logical_size_window();
     if (!window) GTEST_SKIP() << "no window to draw into";
-    auto* display = dynamic_cast<Sdl_display*>(&app().display());
-    if (display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
-        SDL_SetWindowFullscreen(display->window(), 0);
-        SDL_SetWindowSize(display->window(), 1920, 1080);
-    }
     // This machine hosts over the in-memory link (closed before the link goes, at the end); the guests'
     // records stand in the table as their handshakes would leave them.
     Memory_link link(1);

@@ -65,15 +65,7 @@ class End_screen_screenshot : public Scoreboard_test {
         start(setup);
         network().init_dummy_server(true);
         debug().local_test = false;
-        auto* window = dynamic_cast<Sdl_renderer*>(app().renderer());
-        // A bare X server has no window manager to make the window full screen: a plain window of the
-        // logical size draws the same frame. The off-screen driver keeps its own size.
-        auto* display = dynamic_cast<Sdl_display*>(&app().display());
-        if (window && display && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
-            SDL_SetWindowFullscreen(display->window(), 0);
-            SDL_SetWindowSize(display->window(), 1920, 1080);
-        }
-        return window;
+        return logical_size_window();
     }
     Surface_ptr save(Sdl_renderer& window, const std::string& name) {
         const std::filesystem::path file =
