@@ -36,6 +36,7 @@
 #include "tools/art/layouts.h"
 #include "ui/dialog.h"
 #include "ui/menu/lobby.h"
+#include "ui/menu/play_game_menu.h"
 #include "ui/music.h"
 #include "utils/input_actions.h"
 #include "utils/input_info.h"
@@ -238,7 +239,7 @@ Game_creation_menu::~Game_creation_menu() = default;
 
 void Game_creation_menu::ready() {
     network().server_disconnected.connect(*this, [this] { _on_server_disconnected(); });
-    load().load_background(PLAY_GAME_MENU);
+    load().load_background(Play_game_menu::SCENE);
     menu_set_up();
     if (theme) {
         if (const Style_box_flat* focus = theme->stylebox("Button", "focus")) {
@@ -575,7 +576,7 @@ void Game_creation_menu::_on_back_pressed() {
     leaving_ = true;
     network().close_connection();
     store_names_and_options();
-    (void)load().switch_scene(*this, PLAY_GAME_MENU);
+    (void)load().switch_scene(*this, Play_game_menu::SCENE);
 }
 
 void Game_creation_menu::_on_skin_pressed(int player) {
@@ -671,7 +672,7 @@ Task<> Game_creation_menu::on_host_lost() {
     input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);
     co_await Dialog::create_message(*this, tr("CONNECTION_LOST"));
     if (alive.expired()) co_return;
-    (void)load().switch_scene(*this, PLAY_GAME_MENU);
+    (void)load().switch_scene(*this, Play_game_menu::SCENE);
 }
 
 std::string Game_creation_menu::ip_line(const std::vector<std::string>& addresses) {

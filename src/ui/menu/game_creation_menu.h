@@ -34,7 +34,6 @@ class Game_creation_menu : public Menu {
     using Players = Config::Players;
 
     static constexpr const char* SCENE = "ui/menu/game_creation_menu";
-    static constexpr const char* PLAY_GAME_MENU = "ui/menu/play_game_menu";
     static constexpr double PREVIEW_SCALE = 1.4;
     static constexpr double SOLO_ENLARGEMENT = 1.25;
     static constexpr double OPTIONS_WIDTH = 730;

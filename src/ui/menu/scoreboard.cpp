@@ -144,7 +144,7 @@ Task<> Scoreboard::set_up() {
         if (figure && figure->body)
             figure->body->animations().speed_scale = own.randf_range(MIN_FIGURE_SPEED, MAX_FIGURE_SPEED);
     }
-    load().load_background(GAME_CREATION_MENU);
+    load().load_background(Game_creation_menu::SCENE);
     load().load_background(Main_menu::SCENE);
     co_await Utils::pause(*this, BEFORE_ACHIEVEMENTS);
     if (alive.expired()) co_return;
@@ -349,7 +349,7 @@ void Scoreboard::leave() {
         return;
     }
     // The peers stay connected for the next game.
-    if (Node* next = load().switch_scene(*this, GAME_CREATION_MENU)) {
+    if (Node* next = load().switch_scene(*this, Game_creation_menu::SCENE)) {
         if (auto* creation = dynamic_cast<Game_creation_menu*>(next))
             creation->init(Config::Players::NETWORK);
         return;

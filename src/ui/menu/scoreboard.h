@@ -30,7 +30,6 @@ class VBoxContainer;
 class Scoreboard : public Menu {
   public:
     static constexpr const char* SCENE = "ui/menu/scoreboard";
-    static constexpr const char* GAME_CREATION_MENU = "ui/menu/game_creation_menu";
     static constexpr double BLACK_SECONDS = 0.8;
     static constexpr double FADE_SECONDS = 0.2;
     static constexpr double BEFORE_ACHIEVEMENTS = 0.5;
