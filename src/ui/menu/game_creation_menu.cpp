@@ -647,8 +647,12 @@ Task<> Game_creation_menu::start_game() {
         dialog.remove_ok();
         dialog.remove_cancel();
         dialog.center();
+        announcement_ = &dialog;
+        starting_ = true;
         co_await Utils::pause(*this, ABOUT_TO_START_SECONDS);
-        if (alive.expired()) co_return;
+        if (alive.expired() || !starting_) co_return;
+        starting_ = false;
+        announcement_ = nullptr;
     }
     (void)open_game(false);
 }
@@ -660,8 +664,10 @@ bool Game_creation_menu::open_game(bool splitscreen) {
 }
 
 void Game_creation_menu::_on_server_disconnected() {
-    if (leaving_) return;
+    // During the announcement too: the game would wait for a host that is gone.
+    if (leaving_ && !starting_) return;
     leaving_ = true;
+    starting_ = false;
     start_task(on_host_lost());
 }
 
@@ -669,6 +675,7 @@ Task<> Game_creation_menu::on_host_lost() {
     const std::weak_ptr<const void> alive = life();
     network().close_connection();
     close_waiting_dialog();
+    if (Dialog* shown = std::exchange(announcement_, nullptr)) shown->close();
     input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);
     co_await Dialog::create_message(*this, tr("CONNECTION_LOST"));
     if (alive.expired()) co_return;

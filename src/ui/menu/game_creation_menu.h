@@ -157,8 +157,10 @@ class Game_creation_menu : public Menu {
     std::vector<std::string> modes_;
     std::string mode_;
     bool leaving_ = false;
-    bool ready_sent_ = false;  // READY sent, not taken back since
-    bool seen_ready_ = false;  // and the own record has shown it
+    bool starting_ = false;           // the start is being announced
+    Dialog* announcement_ = nullptr;  // while it is
+    bool ready_sent_ = false;         // READY sent, not taken back since
+    bool seen_ready_ = false;         // and the own record has shown it
 };
 
 void register_game_creation_menu(Scene_registry& scenes);

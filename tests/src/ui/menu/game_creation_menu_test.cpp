@@ -476,6 +476,30 @@ TEST_F(Online_creation, EveryoneReadyStartsTheGameOnEveryMachine) {
     ASSERT_TRUE(net.run_until([&] { return opened_game(net.app(0)) && opened_game(net.app(1)); }, 300));
 }
 
+TEST_F(Online_creation, AHostLostDuringTheStartAnnouncementOpensNoGame) {
+    press(1, guest().ok_button);
+    press(0, host().ok_button);
+    ASSERT_TRUE(
+        net.run_until([&] { return host().waiting_dialog == nullptr && guest().waiting_dialog == nullptr; }));
+    net.on(0, [&] { net.network(0).close_connection(); });
+    // The screen is gone once the game opens: looked at only while it is not.
+    const auto told = [&] {
+        Dialog* shown = open_dialog(guest());
+        return shown && shown->ok_button.visible;
+    };
+    ASSERT_TRUE(
+        net.run_until([&] { return net.on(1, [&] { return opened_game(net.app(1)) || told(); }); }, 300));
+    ASSERT_EQ(net.on(1, [&] { return opened_game(net.app(1)); }), nullptr);
+    net.on(1, [&] {
+        EXPECT_EQ(net.network(1).status(), Network::Status::NOT_CONNECTED);
+        open_dialog(guest())->ok_button.pressed.emit();
+    });
+    net.step();
+    Screen* shown = net.on(1, [&] { return shown_screen(net.app(1)); });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name(), "Play_game_menu");
+}
+
 TEST_F(Online_creation, ALostHostLeadsBackToThePlayMenu) {
     net.on(0, [&] { net.network(0).close_connection(); });
     ASSERT_TRUE(net.run_until([&] { return open_dialog(guest()) != nullptr; }));
