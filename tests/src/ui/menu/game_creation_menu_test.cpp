@@ -411,6 +411,17 @@ class Online_creation : public testing::Test {
     void press(size_t machine, Button& button) {
         net.on(machine, [&] { button.pressed.emit(); });
     }
+    // The guest, told of the lost host, is led by its OK to the play menu.
+    void expect_guest_back_on_the_play_menu() {
+        net.on(1, [&] {
+            EXPECT_EQ(net.network(1).status(), Network::Status::NOT_CONNECTED);
+            open_dialog(guest())->ok_button.pressed.emit();
+        });
+        net.step();
+        Screen* shown = net.on(1, [&] { return shown_screen(net.app(1)); });
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->name(), "Play_game_menu");
+    }
 
     Net_harness net{2};
     std::array<Game_creation_menu*, 2> menus{};
@@ -490,27 +501,13 @@ TEST_F(Online_creation, AHostLostDuringTheStartAnnouncementOpensNoGame) {
     ASSERT_TRUE(
         net.run_until([&] { return net.on(1, [&] { return opened_game(net.app(1)) || told(); }); }, 300));
     ASSERT_EQ(net.on(1, [&] { return opened_game(net.app(1)); }), nullptr);
-    net.on(1, [&] {
-        EXPECT_EQ(net.network(1).status(), Network::Status::NOT_CONNECTED);
-        open_dialog(guest())->ok_button.pressed.emit();
-    });
-    net.step();
-    Screen* shown = net.on(1, [&] { return shown_screen(net.app(1)); });
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->name(), "Play_game_menu");
+    expect_guest_back_on_the_play_menu();
 }
 
 TEST_F(Online_creation, ALostHostLeadsBackToThePlayMenu) {
     net.on(0, [&] { net.network(0).close_connection(); });
     ASSERT_TRUE(net.run_until([&] { return open_dialog(guest()) != nullptr; }));
-    net.on(1, [&] {
-        EXPECT_EQ(net.network(1).status(), Network::Status::NOT_CONNECTED);
-        open_dialog(guest())->ok_button.pressed.emit();
-    });
-    net.step();
-    Screen* shown = net.on(1, [&] { return shown_screen(net.app(1)); });
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->name(), "Play_game_menu");
+    expect_guest_back_on_the_play_menu();
 }
 
 }  // namespace
