@@ -674,6 +674,8 @@ void Game_creation_menu::_on_server_disconnected() {
 Task<> Game_creation_menu::on_host_lost() {
     const std::weak_ptr<const void> alive = life();
     network().close_connection();
+    // What was typed and chosen here is kept as on Back.
+    store_names_and_options();
     close_waiting_dialog();
     if (Dialog* shown = std::exchange(announcement_, nullptr)) shown->close();
     input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);

@@ -504,9 +504,11 @@ TEST_F(Online_creation, AHostLostDuringTheStartAnnouncementOpensNoGame) {
     expect_guest_back_on_the_play_menu();
 }
 
-TEST_F(Online_creation, ALostHostLeadsBackToThePlayMenu) {
+TEST_F(Online_creation, ALostHostLeadsBackToThePlayMenuAndTheNameIsKept) {
+    net.on(1, [&] { guest().name_field.set_text("Ada"); });
     net.on(0, [&] { net.network(0).close_connection(); });
     ASSERT_TRUE(net.run_until([&] { return open_dialog(guest()) != nullptr; }));
+    net.on(1, [&] { EXPECT_EQ(config().file.get_value("Players", "first_name"), Variant("Ada")); });
     expect_guest_back_on_the_play_menu();
 }
 
