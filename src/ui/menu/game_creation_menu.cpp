@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "app.h"
@@ -307,10 +308,12 @@ void Game_creation_menu::set_up_players() {
     }
     for (int player : {1, 2})
         load_skin(player, stored_look(file, player));
-    name_field.set_text(
-        fit_name(file.get_value("Players", "first_name", Variant(default_name(false))).as_text()));
-    name_field_2.set_text(
-        fit_name(file.get_value("Players", "second_name", Variant(default_name(true))).as_text()));
+    // A name edited into something else than text is as good as none.
+    for (auto [field, key, second] :
+         {std::tuple{&name_field, "first_name", false}, std::tuple{&name_field_2, "second_name", true}}) {
+        const Variant stored = file.get_value("Players", key);
+        field->set_text(fit_name(stored.is_text() ? stored.as_text() : default_name(second)));
+    }
 }
 
 void Game_creation_menu::migrate_old_players(ConfigFile& file) {
@@ -373,7 +376,11 @@ void Game_creation_menu::init(Players chosen) {
     const bool guest = online && !network().is_server();
     mode_list.visible = !guest;
     mode_label.visible = guest;
-    if (guest) select_entry(mode_list.get_selected());
+    if (guest) {
+        select_entry(mode_list.get_selected());
+        // The hidden mode list must not keep the focus that keys and pads move from.
+        name_field.grab_focus();
+    }
     const std::string latest = config().file.get_value("Mode", "latest", Variant("default")).as_text();
     const auto found = std::find(modes_.begin(), modes_.end(), latest);
     const int entry = found == modes_.end() ? 0 : static_cast<int>(found - modes_.begin());

@@ -95,6 +95,15 @@ TEST_F(Game_creation, AFirstRunDrawsTwoLooksStoredAsZeroAndOne) {
     EXPECT_FALSE(menu.name_field_2.get_text().empty());
 }
 
+TEST_F(Game_creation, ANameThatIsNoTextGivesTheDefaultName) {
+    file().set_value("Players", "first_name", Variant(42));
+    file().set_value("Players", "second_name", Variant(Array{Variant("Bob")}));
+    Game_creation_menu& menu = open();
+    EXPECT_FALSE(menu.name_field.get_text().empty());
+    EXPECT_NE(menu.name_field.get_text(), "42");
+    EXPECT_FALSE(menu.name_field_2.get_text().empty());
+}
+
 TEST_F(Game_creation, OlderFilesMoveIntoThePlayersSection) {
     for (const bool with_second : {true, false}) {
         SCOPED_TRACE(with_second ? "both pimlets" : "first pimlet only");
@@ -431,6 +440,9 @@ TEST_F(Online_creation, TheGuestFollowsTheHostsMode) {
     EXPECT_TRUE(host().mode_list.visible);
     EXPECT_FALSE(guest().mode_list.visible);
     EXPECT_TRUE(guest().mode_label.visible);
+    // Keys and pads start from what the guest can change.
+    net.on(0, [&] { EXPECT_TRUE(host().mode_list.has_focus()); });
+    net.on(1, [&] { EXPECT_TRUE(guest().name_field.has_focus()); });
     net.on(0, [&] { host().select_entry(1); });
     ASSERT_TRUE(net.run_until([&] { return guest().mode() == "team"; }, 300));
     net.on(1, [&] {
