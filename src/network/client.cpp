@@ -252,7 +252,13 @@ void Client::on_set_status(const Array& args) {
         debug().print("Ignored Client.set_status with status ", args[0].as_int());
         return;
     }
-    network_.set_status(static_cast<Network::Status>(args[0].as_int()));
+    const auto status = static_cast<Network::Status>(args[0].as_int());
+    // Dismissed by the host: closed for real, or the transport and the table would outlive the status.
+    if (status == Network::Status::NOT_CONNECTED) {
+        network_.close_connection();
+        return;
+    }
+    network_.set_status(status);
 }
 
 void Client::on_start_game(const Array& args) {

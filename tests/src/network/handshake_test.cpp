@@ -164,6 +164,20 @@ TEST(Handshake, StatusWaitResumesWhenTheHostGrantsIt) {
     EXPECT_EQ(net.network(1).status(), Network::Status::CONNECTED);
 }
 
+TEST(Handshake, GuestToldItIsNotConnectedClosesForReal) {
+    Net_harness net(2);
+    ASSERT_TRUE(net.connect_all());
+    net.on(0,
+           [&] { (void)net.client(0).set_status(Net_harness::peer_id(1), Network::Status::NOT_CONNECTED); });
+    ASSERT_TRUE(net.run_until([&] { return net.network(1).status() == Network::Status::NOT_CONNECTED; }));
+    EXPECT_EQ(net.network(1).transport(), nullptr);
+    EXPECT_TRUE(net.network(1).peers().empty());
+    // Nothing is left behind to carry into the next connection.
+    ASSERT_EQ(net.join(1), Error::OK);
+    ASSERT_TRUE(net.run_until([&] { return net.network(1).status() == Network::Status::CONNECTED; }));
+    EXPECT_EQ(net.network(1).peers().size(), 2u);
+}
+
 TEST(Handshake, RefusalReasonIsSetWhenTheWaitWakes) {
     struct Row {
         const char* name;
