@@ -11,8 +11,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/theme.h"
 #include "ui/art_rects.h"
+#include "ui/dialog.h"
 #include "utils/config.h"
 #include "utils/input_info.h"
+#include "utils/load.h"
 #include "utils/prng.h"
 #include "utils/utils.h"
 
@@ -257,4 +259,12 @@ Game_item::Game_item(std::string name, std::string text_key)
 void Game_item::ready() {
     color_rect.color = config().menu_color;
     label.text = Utils::to_upper(tr(label.text));
+}
+
+Task<> Menu::tell_host_lost(std::string scene) {
+    const std::weak_ptr<const void> alive = life();
+    input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);
+    co_await Dialog::create_message(*this, tr("CONNECTION_LOST"));
+    if (alive.expired()) co_return;
+    (void)load().switch_scene(*this, scene);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "engine/core/variant.h"
 #include "ui/screen.h"
 
@@ -66,6 +67,9 @@ class Menu : public Screen {
     void ready() override;
     // Shows the pointer, applies the menu palette and shows the version.
     void menu_set_up();
+    // After the host was lost and the screen's connection closed: the mouse shown, "CONNECTION_LOST", and
+    // once it is dismissed the screen `scene`.
+    Task<> tell_host_lost(std::string scene);
     void init_drawing_l(const std::string& screen_id);
     void init_drawing_r(const std::string& screen_id);
 

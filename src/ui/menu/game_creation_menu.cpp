@@ -679,16 +679,12 @@ void Game_creation_menu::_on_server_disconnected() {
 }
 
 Task<> Game_creation_menu::on_host_lost() {
-    const std::weak_ptr<const void> alive = life();
     network().close_connection();
     // What was typed and chosen here is kept as on Back.
     store_names_and_options();
     close_waiting_dialog();
     if (Dialog* shown = std::exchange(announcement_, nullptr)) shown->close();
-    input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);
-    co_await Dialog::create_message(*this, tr("CONNECTION_LOST"));
-    if (alive.expired()) co_return;
-    (void)load().switch_scene(*this, Play_game_menu::SCENE);
+    co_await tell_host_lost(Play_game_menu::SCENE);
 }
 
 std::string Game_creation_menu::ip_line(const std::vector<std::string>& addresses) {

@@ -362,13 +362,9 @@ void Scoreboard::leave() {
 Task<> Scoreboard::on_host_lost() {
     if (leaving_) co_return;
     leaving_ = true;
-    const std::weak_ptr<const void> alive = life();
     network().close_connection();
     close_objective_list();
-    input_info().set_mouse_mode(Input_info::Mouse_mode::SHOWN);
-    co_await Dialog::create_message(*this, tr("CONNECTION_LOST"));
-    if (alive.expired()) co_return;
-    (void)load().switch_scene(*this, Main_menu::SCENE);
+    co_await tell_host_lost(Main_menu::SCENE);
 }
 
 void register_scoreboard_scene(Scene_registry& scenes) {

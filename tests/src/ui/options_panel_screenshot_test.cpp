@@ -70,13 +70,7 @@ Rect2 window_rect(const Control& control, const Letterbox& box) {
 class Creation_screenshot : public Ui_test {
   protected:
     // Null when there is no window to draw into: the test then skips.
-    Sdl_renderer* open_window() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        App_setup setup;
-        setup.headless = false;
-        start(setup);
-        return logical_size_window();
-    }
+    Sdl_renderer* open_window() { return start_with_window(); }
 };
 using Options_panel_screenshot = Creation_screenshot;
 using Game_creation_screenshot = Creation_screenshot;

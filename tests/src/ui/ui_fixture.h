@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/render/display.h"
@@ -90,6 +92,13 @@ class Ui_test : public testing::Test {
             SDL_SetWindowSize(display->window(), 1920, 1080);
         }
         return window;
+    }
+    // Started with a real display and no sound device; the window as above.
+    Sdl_renderer* start_with_window(App_setup setup = {}) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setup.headless = false;
+        start(std::move(setup));
+        return logical_size_window();
     }
     // As the game's loop does, the window's events, a step, then the frame shown; but the last frame is
     // left unshown, for a screenshot to read it.

@@ -45,11 +45,7 @@ using Lobby_screenshot = Ui_test;
 
 TEST_F(Lobby_screenshot, GameCreationScreenOnlineShowsTwoGuestsOneReady) {
     Driver_allocations_ignored ignored;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    App_setup setup;
-    setup.headless = false;
-    start(setup);
-    Sdl_renderer* window = logical_size_window();
+    Sdl_renderer* window = start_with_window();
     if (!window) GTEST_SKIP() << "no window to draw into";
     // This machine hosts over the in-memory link (closed before the link goes, at the end); the guests'
     // records stand in the table as their handshakes would leave them.

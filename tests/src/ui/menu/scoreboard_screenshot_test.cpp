@@ -59,13 +59,10 @@ std::vector<Ranked> full_recess(bool teams = false) {
 class End_screen_screenshot : public Scoreboard_test {
   protected:
     Sdl_renderer* open_window() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        App_setup setup;
-        setup.headless = false;
-        start(setup);
+        Sdl_renderer* window = start_with_window();
         network().init_dummy_server(true);
         debug().local_test = false;
-        return logical_size_window();
+        return window;
     }
     Surface_ptr save(Sdl_renderer& window, const std::string& name) {
         const std::filesystem::path file =
